@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# The one entry point of the project:
+#   ./build.sh play    install what is missing, build everything, run the application
+#   ./build.sh test    install what is missing, build everything, run every test
+#   ./build.sh setup | build | native | win32 | fuzz
+# Build trees live under build/ (or $LUMOX_BUILD_ROOT): native (sanitizers), win32 (MinGW,
+# run under Wine) and fuzz (clang with libFuzzer).
+set -uo pipefail
+
+root=$(cd "$(dirname "$0")" && pwd)
+builds=${LUMOX_BUILD_ROOT:-$root/build}
+jobs=$(nproc)
+summary=()
+
+say() { echo "== $*"; }
+
+setup() { bash "$root/scripts/setup.sh"; }
+
+configure_and_build() { # tree-dir cmake-args...
+    local dir=$1; shift
+    if [ ! -f "$dir/build.ninja" ]; then
+        cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null || return 1
+    fi
+    cmake --build "$dir" -j "$jobs" -- -k 0 | grep -vE '^\[[0-9]+/[0-9]+\] ' ; return "${PIPESTATUS[0]}"
+}
+
+build_native() {
+    say "native build"
+    configure_and_build "$builds/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMOX_SANITIZE=ON
+}
+
+build_win32() {
+    say "win32 build"
+    configure_and_build "$builds/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+        -DCMAKE_BUILD_TYPE=Release
+}
+
+build_fuzz() {
+    say "fuzz build"
+    configure_and_build "$builds/fuzz" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMOX_FUZZ=ON
+}
+
+# Runs ctest in a tree and records its summary line; extra arguments go to ctest.
+run_ctest() { # name dir [wrapper...] -- [ctest-args...]
+    local name=$1 dir=$2; shift 2
+    local wrapper=()
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do wrapper+=("$1"); shift; done
+    [ "${1:-}" = "--" ] && shift
+    local log="$dir/ctest.log"
+    say "$name tests"
+    "${wrapper[@]}" ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600 "$@" 2>&1 | tee "$log"
+    local rc=${PIPESTATUS[0]}
+    local line
+    line=$(grep -E 'tests passed|No tests were found' "$log" | tail -1)
+    summary+=("$name: ${line:-ctest did not finish (exit code $rc)}")
+    return "$rc"
+}
+
+test_native() {
+    build_native || { summary+=("native: build failed"); return 1; }
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        run_ctest native "$builds/native" --
+}
+
+test_win32() {
+    build_win32 || { summary+=("win32: build failed"); return 1; }
+    run_ctest win32 "$builds/win32" bash "$root/scripts/wine-session.sh" "$builds/win32" --
+}
+
+test_fuzz() {
+    build_fuzz || { summary+=("fuzz: build failed"); return 1; }
+    say "fuzz targets (${LUMOX_FUZZ_SECONDS:-10} s each)"
+    local list="$builds/fuzz/fuzzers-resolved.txt" count=0 failed=0
+    if [ -f "$list" ]; then
+        while IFS=$'\t' read -r name exe corpus; do
+            count=$((count + 1))
+            local work="$builds/fuzz/corpus/$name"
+            mkdir -p "$work"
+            [ -d "$corpus" ] && cp -r "$corpus/." "$work/"
+            if "$exe" -max_total_time="${LUMOX_FUZZ_SECONDS:-10}" -timeout=10 -rss_limit_mb=2048 \
+                   -print_final_stats=0 "$work" >"$builds/fuzz/$name.log" 2>&1; then
+                echo "fuzz $name: ok"
+            else
+                echo "fuzz $name: FAILED"; tail -40 "$builds/fuzz/$name.log"; failed=$((failed + 1))
+            fi
+        done <"$list"
+    fi
+    summary+=("fuzz: $((count - failed)) of $count targets ran clean")
+    [ $failed -eq 0 ]
+}
+
+print_summary() {
+    say "summary"
+    printf '%s\n' "${summary[@]}"
+}
+
+cmd=${1:-}
+case "$cmd" in
+setup) setup ;;
+build)
+    setup || exit 1
+    build_native && build_win32 ;;
+native) setup && test_native; rc=$?; print_summary; exit $rc ;;
+win32) setup && test_win32; rc=$?; print_summary; exit $rc ;;
+fuzz) setup && test_fuzz; rc=$?; print_summary; exit $rc ;;
+test)
+    setup || exit 1
+    rc=0
+    test_native || rc=1
+    test_win32 || rc=1
+    test_fuzz || rc=1
+    print_summary
+    [ $rc -eq 0 ] && say "all tests passed" || say "SOME TESTS FAILED"
+    exit $rc ;;
+play)
+    setup || exit 1
+    build_win32 || exit 1
+    say "engine smoke program (win32, under Wine)"
+    bash "$root/scripts/wine-session.sh" "$builds/win32" "$builds/win32/wine-run" \
+        "$builds/win32/tools/lumox-smoke/lumox-smoke.exe" ;;
+*)
+    echo "usage: $0 play | test | setup | build | native | win32 | fuzz" >&2
+    exit 2 ;;
+esac

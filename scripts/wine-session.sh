@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Runs a command inside one Wine session of a win32 build tree:
+#   scripts/wine-session.sh BUILD_DIR COMMAND [ARG ...]
+# The session is one Xvfb screen (1280x1024, 24 bits) and one persistent wine server, started
+# before any other Wine command and stopped at the end, so that every test program starts fast
+# and every window has a display. The tree's prefix is made on first use and reused afterwards.
+set -uo pipefail
+
+build_dir=$(cd "$1" && pwd); shift
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ -z "${LUMOX_IN_XVFB:-}" ]; then
+    # A display number of our own: concurrent "xvfb-run -a" runs can race for the same one.
+    num=$(( 100 + $$ % 800 ))
+    while [ -e "/tmp/.X${num}-lock" ]; do num=$(( num + 1 )); done
+    LUMOX_IN_XVFB=1 exec xvfb-run -n "$num" -s "-screen 0 1280x1024x24 -nolisten tcp" \
+        "$0" "$build_dir" "$@"
+fi
+
+. "$build_dir/wine-env.sh"
+
+make_prefix() {
+    wineboot -i >/dev/null 2>&1 </dev/null && wineserver -w
+}
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "wine-session: creating the Wine prefix in $WINEPREFIX"
+    if ! make_prefix; then
+        echo "wine-session: wineboot failed, retrying once"
+        wineserver -k 2>/dev/null
+        rm -rf "$WINEPREFIX"
+        make_prefix || { echo "wine-session: cannot create the Wine prefix" >&2; exit 1; }
+    fi
+    fresh=1
+fi
+
+wineserver -p
+# Background services inherit the first Wine process's standard error: keep it off our pipes.
+wineboot >/dev/null 2>&1 </dev/null
+
+if [ -n "${fresh:-}" ]; then
+    # Wine draws captions and borders itself and does not wait for a window manager.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 </dev/null
+    # A silent audio device and mixers instead of none.
+    wine reg add 'HKCU\Software\Wine\Drivers\winealsa.drv' /v ALSAOutputDevices /t REG_MULTI_SZ /d null /f >/dev/null 2>&1 </dev/null
+    wine reg add 'HKCU\Software\Wine\Drivers\winealsa.drv' /v ALSAInputDevices /t REG_MULTI_SZ /d null /f >/dev/null 2>&1 </dev/null
+fi
+
+
+"$@"
+rc=$?
+
+wineserver -k 2>/dev/null
+wineserver -w 2>/dev/null
+exit $rc
