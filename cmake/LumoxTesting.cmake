@@ -9,6 +9,15 @@
 include_guard(GLOBAL)
 enable_testing()
 
+# Adds each named subfolder of the current folder that has a CMakeLists.txt.
+function(lumox_add_subdirectories)
+    foreach(dir ${ARGN})
+        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+            add_subdirectory(${dir})
+        endif()
+    endforeach()
+endfunction()
+
 if(LUMOX_WIN32)
     include(LumoxWine)
 endif()
