@@ -2,7 +2,7 @@
 # The one entry point of the project:
 #   ./build.sh play    install what is missing, build everything, run the application
 #   ./build.sh test    install what is missing, build everything, run every test
-#   ./build.sh setup | build | native | win32 | fuzz
+#   ./build.sh setup | build | native | win32 | fuzz | bench
 # Build trees live under build/ (or $LUMOX_BUILD_ROOT): native (sanitizers), win32 (MinGW,
 # run under Wine) and fuzz (clang with libFuzzer).
 set -uo pipefail
@@ -90,6 +90,18 @@ test_fuzz() {
     [ $failed -eq 0 ]
 }
 
+# Benchmarks: a release tree without sanitizers; every bench-* program in it runs in turn.
+run_bench() {
+    say "release build (benchmarks)"
+    configure_and_build "$builds/release" -DCMAKE_BUILD_TYPE=Release -DLUMOX_BENCH=ON || return 1
+    local rc=0
+    while IFS= read -r -d '' program; do
+        say "$(basename "$program")"
+        "$program" || rc=1
+    done < <(find "$builds/release/bench" -type f -name 'bench-*' -perm -u+x -print0 2>/dev/null | sort -z)
+    return $rc
+}
+
 print_summary() {
     say "summary"
     printf '%s\n' "${summary[@]}"
@@ -104,6 +116,7 @@ build)
 native) setup && test_native; rc=$?; print_summary; exit $rc ;;
 win32) setup && test_win32; rc=$?; print_summary; exit $rc ;;
 fuzz) setup && test_fuzz; rc=$?; print_summary; exit $rc ;;
+bench) setup && run_bench ;;
 test)
     setup || exit 1
     rc=0
@@ -120,6 +133,6 @@ play)
     bash "$root/scripts/wine-session.sh" "$builds/win32" "$builds/win32/wine-run" \
         "$builds/win32/tools/lumox-smoke/lumox-smoke.exe" ;;
 *)
-    echo "usage: $0 play | test | setup | build | native | win32 | fuzz" >&2
+    echo "usage: $0 play | test | setup | build | native | win32 | fuzz | bench" >&2
     exit 2 ;;
 esac
