@@ -20,7 +20,6 @@ as_root() {
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   echo "setup: enabling the i386 architecture"
   as_root dpkg --add-architecture i386
-  need_update=1
 fi
 
 missing=()
