@@ -70,22 +70,28 @@ test_win32() {
 
 test_fuzz() {
     build_fuzz || { summary+=("fuzz: build failed"); return 1; }
-    say "fuzz targets (${LUMOX_FUZZ_SECONDS:-10} s each)"
+    local seconds=${LUMOX_FUZZ_SECONDS:-10}
+    say "fuzz targets ($seconds s each, in parallel)"
     local list="$builds/fuzz/fuzzers-resolved.txt" count=0 failed=0
+    local names=() pids=()
     if [ -f "$list" ]; then
         while IFS=$'\t' read -r name exe corpus; do
-            count=$((count + 1))
             local work="$builds/fuzz/corpus/$name"
             mkdir -p "$work"
             [ -d "$corpus" ] && cp -r "$corpus/." "$work/"
-            if "$exe" -max_total_time="${LUMOX_FUZZ_SECONDS:-10}" -timeout=10 -rss_limit_mb=2048 \
-                   -print_final_stats=0 "$work" >"$builds/fuzz/$name.log" 2>&1; then
-                echo "fuzz $name: ok"
-            else
-                echo "fuzz $name: FAILED"; tail -40 "$builds/fuzz/$name.log"; failed=$((failed + 1))
-            fi
+            "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+                "$work" >"$builds/fuzz/$name.log" 2>&1 &
+            names+=("$name"); pids+=($!)
         done <"$list"
     fi
+    count=${#names[@]}
+    for i in "${!names[@]}"; do
+        if wait "${pids[$i]}"; then
+            echo "fuzz ${names[$i]}: ok"
+        else
+            echo "fuzz ${names[$i]}: FAILED"; tail -40 "$builds/fuzz/${names[$i]}.log"; failed=$((failed + 1))
+        fi
+    done
     summary+=("fuzz: $((count - failed)) of $count targets ran clean")
     [ $failed -eq 0 ]
 }
