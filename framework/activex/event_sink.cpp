@@ -1,0 +1,61 @@
+#include "framework/activex/event_sink.h"
+
+#include "framework/core/guard.h"
+
+namespace lumox::framework {
+
+ComPtr<EventSink> EventSink::create(REFIID events, Handler handler) {
+    return ComPtr<EventSink>::attach(new EventSink(events, std::move(handler)));
+}
+
+STDMETHODIMP EventSink::QueryInterface(REFIID iid, void** object) {
+    if (!object) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == events_) {
+        *object = static_cast<IDispatch*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+STDMETHODIMP_(ULONG) EventSink::AddRef() { return InterlockedIncrement(&references_); }
+
+STDMETHODIMP_(ULONG) EventSink::Release() {
+    const LONG left = InterlockedDecrement(&references_);
+    if (left == 0) delete this;
+    return left;
+}
+
+STDMETHODIMP EventSink::GetTypeInfoCount(UINT* count) {
+    if (!count) return E_POINTER;
+    *count = 0;
+    return S_OK;
+}
+
+STDMETHODIMP EventSink::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+    if (info) *info = nullptr;
+    return E_NOTIMPL;
+}
+
+STDMETHODIMP EventSink::GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids) {
+    for (UINT i = 0; ids && i < count; ++i) ids[i] = DISPID_UNKNOWN;
+    return DISP_E_UNKNOWNNAME;
+}
+
+STDMETHODIMP EventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+                               UINT*) {
+    if (!handler_) return S_OK; // torn down: the event has no one to go to
+    return guarded("event handler", E_UNEXPECTED, [&] {
+        std::vector<Variant> arguments;
+        if (params) {
+            if (params->cArgs && !params->rgvarg) return E_INVALIDARG;
+            arguments.reserve(params->cArgs);
+            for (UINT i = params->cArgs; i-- > 0;) arguments.push_back(Variant::copyOf(params->rgvarg[i]));
+        }
+        Handler handler = handler_; // the handler may tear the control down
+        return handler(id, arguments, result);
+    });
+}
+
+} // namespace lumox::framework
