@@ -70,8 +70,14 @@ function(lumox_add_fuzzer name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     file(APPEND ${CMAKE_BINARY_DIR}/fuzzers.txt "${name}\t$<TARGET_FILE:${name}>\t${ARG_CORPUS}\n")
-    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzzers-resolved.txt
-         INPUT ${CMAKE_BINARY_DIR}/fuzzers.txt)
+    # One generation of the resolved list, after every folder has added its targets: a second
+    # file(GENERATE) of the same output is an error.
+    get_property(resolved_list_planned GLOBAL PROPERTY LUMOX_FUZZERS_RESOLVED_PLANNED)
+    if(NOT resolved_list_planned)
+        set_property(GLOBAL PROPERTY LUMOX_FUZZERS_RESOLVED_PLANNED ON)
+        cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL file GENERATE
+                       OUTPUT ${CMAKE_BINARY_DIR}/fuzzers-resolved.txt INPUT ${CMAKE_BINARY_DIR}/fuzzers.txt)
+    endif()
 endfunction()
 
 # One CTest test per script: the script's output must equal the .out file beside it.
@@ -94,3 +100,6 @@ function(lumox_add_script_tests)
         set_tests_properties(${ARG_PREFIX}/${rel} PROPERTIES LABELS script)
     endforeach()
 endfunction()
+
+# Test movies generated at build time: lumox_add_test_movie(...), documented in its file.
+include(${CMAKE_SOURCE_DIR}/tests/movies/LumoxTestMovie.cmake)
