@@ -25,34 +25,10 @@ bool IsNumber(const DateArgument& arg) { return arg.field().has_value(); }
 } // namespace
 
 std::int32_t GetDateField(double t, DateField field, Zone zone, double tza) {
-    const double z = InZone(t, zone, tza);
-    double value = 0;
-    switch (field) {
-    case DateField::Year:
-        value = YearFromTime(z);
-        break;
-    case DateField::Month:
-        value = MonthFromTime(z);
-        break;
-    case DateField::Date:
-        value = DateFromTime(z);
-        break;
-    case DateField::Hours:
-        value = HourFromTime(z);
-        break;
-    case DateField::Minutes:
-        value = MinFromTime(z);
-        break;
-    case DateField::Seconds:
-        value = SecFromTime(z);
-        break;
-    case DateField::Milliseconds:
-        value = MsFromTime(z);
-        break;
-    case DateField::WeekDay:
-        value = WeekDay(z);
-        break;
-    }
+    // In the order of DateField.
+    static constexpr double (*kFieldOf[])(double) = {YearFromTime, MonthFromTime, DateFromTime, HourFromTime,
+                                                     MinFromTime,  SecFromTime,   MsFromTime,   WeekDay};
+    const double value = kFieldOf[static_cast<int>(field)](InZone(t, zone, tza));
     return std::isfinite(value) ? static_cast<std::int32_t>(value) : 0;
 }
 

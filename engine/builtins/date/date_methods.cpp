@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace lumox::date {
 namespace {
@@ -26,8 +27,54 @@ constexpr std::size_t kNameTableSize = 39; // the rest are the conversion method
 static_assert(static_cast<std::size_t>(DateMethod::ValueOf) + 1 == kNames.size());
 static_assert(static_cast<std::size_t>(DateMethod::UTC) + 1 == kNameTableSize);
 
-DateResult Field(double t, DateField field, Zone zone, double tza) {
-    return DateResult::Integer(GetDateField(t, field, zone, tza));
+// The getters and setters that read or change one group of fields.
+struct FieldAccess {
+    DateMethod method;
+    DateField field; // the field read, or the first field set
+    Zone zone;
+};
+
+constexpr FieldAccess kGetters[] = {
+    {DateMethod::GetFullYear, DateField::Year, Zone::Local},
+    {DateMethod::GetMonth, DateField::Month, Zone::Local},
+    {DateMethod::GetDate, DateField::Date, Zone::Local},
+    {DateMethod::GetDay, DateField::WeekDay, Zone::Local},
+    {DateMethod::GetHours, DateField::Hours, Zone::Local},
+    {DateMethod::GetMinutes, DateField::Minutes, Zone::Local},
+    {DateMethod::GetSeconds, DateField::Seconds, Zone::Local},
+    {DateMethod::GetMilliseconds, DateField::Milliseconds, Zone::Utc},
+    {DateMethod::GetUTCFullYear, DateField::Year, Zone::Utc},
+    {DateMethod::GetUTCMonth, DateField::Month, Zone::Utc},
+    {DateMethod::GetUTCDate, DateField::Date, Zone::Utc},
+    {DateMethod::GetUTCDay, DateField::WeekDay, Zone::Utc},
+    {DateMethod::GetUTCHours, DateField::Hours, Zone::Utc},
+    {DateMethod::GetUTCMinutes, DateField::Minutes, Zone::Utc},
+    {DateMethod::GetUTCSeconds, DateField::Seconds, Zone::Utc},
+    {DateMethod::GetUTCMilliseconds, DateField::Milliseconds, Zone::Utc},
+};
+
+constexpr FieldAccess kSetters[] = {
+    {DateMethod::SetFullYear, DateField::Year, Zone::Local},
+    {DateMethod::SetMonth, DateField::Month, Zone::Local},
+    {DateMethod::SetDate, DateField::Date, Zone::Local},
+    {DateMethod::SetHours, DateField::Hours, Zone::Local},
+    {DateMethod::SetMinutes, DateField::Minutes, Zone::Local},
+    {DateMethod::SetSeconds, DateField::Seconds, Zone::Local},
+    {DateMethod::SetMilliseconds, DateField::Milliseconds, Zone::Local},
+    {DateMethod::SetUTCFullYear, DateField::Year, Zone::Utc},
+    {DateMethod::SetUTCMonth, DateField::Month, Zone::Utc},
+    {DateMethod::SetUTCDate, DateField::Date, Zone::Utc},
+    {DateMethod::SetUTCHours, DateField::Hours, Zone::Utc},
+    {DateMethod::SetUTCMinutes, DateField::Minutes, Zone::Utc},
+    {DateMethod::SetUTCSeconds, DateField::Seconds, Zone::Utc},
+    {DateMethod::SetUTCMilliseconds, DateField::Milliseconds, Zone::Utc},
+};
+
+template <std::size_t N>
+const FieldAccess* FindAccess(const FieldAccess (&table)[N], DateMethod method) {
+    const auto found = std::find_if(std::begin(table), std::end(table),
+                                    [method](const FieldAccess& access) { return access.method == method; });
+    return found == std::end(table) ? nullptr : found;
 }
 
 DateResult TimeValue(double t) { return DateResult::Integer(static_cast<std::int64_t>(t)); }
@@ -48,89 +95,35 @@ std::string_view DateMethodName(DateMethod method) { return kNames[static_cast<s
 
 DateResult InvokeDateMethod(DateMethod method, double& t, DateArguments args, const DateContext& context) {
     const double tza = context.tza;
-    using enum DateMethod;
-    switch (method) {
-    case Parse:
-        return DateResult::Integer(DateParse(args, context));
-    case UTC:
-        return DateResult::Integer(DateUtc(args));
-    case GetTime:
-    case ValueOf:
-        return TimeValue(t);
-    case GetTimezoneOffset:
-        return DateResult::Integer(TzaMinutes(tza));
-    case GetFullYear:
-        return Field(t, DateField::Year, Zone::Local, tza);
-    case GetMonth:
-        return Field(t, DateField::Month, Zone::Local, tza);
-    case GetDate:
-        return Field(t, DateField::Date, Zone::Local, tza);
-    case GetDay:
-        return Field(t, DateField::WeekDay, Zone::Local, tza);
-    case GetHours:
-        return Field(t, DateField::Hours, Zone::Local, tza);
-    case GetMinutes:
-        return Field(t, DateField::Minutes, Zone::Local, tza);
-    case GetSeconds:
-        return Field(t, DateField::Seconds, Zone::Local, tza);
-    case GetMilliseconds:
-    case GetUTCMilliseconds:
-        return Field(t, DateField::Milliseconds, Zone::Utc, tza);
-    case GetUTCFullYear:
-        return Field(t, DateField::Year, Zone::Utc, tza);
-    case GetUTCMonth:
-        return Field(t, DateField::Month, Zone::Utc, tza);
-    case GetUTCDate:
-        return Field(t, DateField::Date, Zone::Utc, tza);
-    case GetUTCDay:
-        return Field(t, DateField::WeekDay, Zone::Utc, tza);
-    case GetUTCHours:
-        return Field(t, DateField::Hours, Zone::Utc, tza);
-    case GetUTCMinutes:
-        return Field(t, DateField::Minutes, Zone::Utc, tza);
-    case GetUTCSeconds:
-        return Field(t, DateField::Seconds, Zone::Utc, tza);
-    case GetYear:
-        return DateResult::Integer(GetShortYear(t, tza));
-    case SetTime:
-        return TimeValue(SetTimeValue(t, args));
-    case SetYear:
-        return TimeValue(SetShortYear(t, args, tza));
-    case SetFullYear:
-        return TimeValue(SetDateFields(t, DateField::Year, args, Zone::Local, tza));
-    case SetMonth:
-        return TimeValue(SetDateFields(t, DateField::Month, args, Zone::Local, tza));
-    case SetDate:
-        return TimeValue(SetDateFields(t, DateField::Date, args, Zone::Local, tza));
-    case SetHours:
-        return TimeValue(SetDateFields(t, DateField::Hours, args, Zone::Local, tza));
-    case SetMinutes:
-        return TimeValue(SetDateFields(t, DateField::Minutes, args, Zone::Local, tza));
-    case SetSeconds:
-        return TimeValue(SetDateFields(t, DateField::Seconds, args, Zone::Local, tza));
-    case SetMilliseconds:
-        return TimeValue(SetDateFields(t, DateField::Milliseconds, args, Zone::Local, tza));
-    case SetUTCFullYear:
-        return TimeValue(SetDateFields(t, DateField::Year, args, Zone::Utc, tza));
-    case SetUTCMonth:
-        return TimeValue(SetDateFields(t, DateField::Month, args, Zone::Utc, tza));
-    case SetUTCDate:
-        return TimeValue(SetDateFields(t, DateField::Date, args, Zone::Utc, tza));
-    case SetUTCHours:
-        return TimeValue(SetDateFields(t, DateField::Hours, args, Zone::Utc, tza));
-    case SetUTCMinutes:
-        return TimeValue(SetDateFields(t, DateField::Minutes, args, Zone::Utc, tza));
-    case SetUTCSeconds:
-        return TimeValue(SetDateFields(t, DateField::Seconds, args, Zone::Utc, tza));
-    case SetUTCMilliseconds:
-        return TimeValue(SetDateFields(t, DateField::Milliseconds, args, Zone::Utc, tza));
-    case ToString:
-    case ToLocaleString:
-        return DateResult::Text(LocalTimeText(t, tza));
-    case ToGMTString:
-        return DateResult::Text(UtcTimeText(t));
+    if (const FieldAccess* getter = FindAccess(kGetters, method)) {
+        return DateResult::Integer(GetDateField(t, getter->field, getter->zone, tza));
     }
-    return DateResult::Integer(0); // not reached: every method is handled above
+    if (const FieldAccess* setter = FindAccess(kSetters, method)) {
+        return TimeValue(SetDateFields(t, setter->field, args, setter->zone, tza));
+    }
+    switch (method) {
+    case DateMethod::Parse:
+        return DateResult::Integer(DateParse(args, context));
+    case DateMethod::UTC:
+        return DateResult::Integer(DateUtc(args));
+    case DateMethod::GetTimezoneOffset:
+        return DateResult::Integer(TzaMinutes(tza));
+    case DateMethod::GetYear:
+        return DateResult::Integer(GetShortYear(t, tza));
+    case DateMethod::SetTime:
+        return TimeValue(SetTimeValue(t, args));
+    case DateMethod::SetYear:
+        return TimeValue(SetShortYear(t, args, tza));
+    case DateMethod::ToString:
+    case DateMethod::ToLocaleString:
+        return DateResult::Text(LocalTimeText(t, tza));
+    case DateMethod::ToGMTString:
+        return DateResult::Text(UtcTimeText(t));
+    case DateMethod::GetTime:
+    case DateMethod::ValueOf:
+    default: // the field accessors are answered above
+        return TimeValue(t);
+    }
 }
 
 std::optional<DateResult> InvokeDateClassMethod(DateMethod method, DateArguments args, const DateContext& context) {
