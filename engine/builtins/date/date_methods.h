@@ -1,5 +1,15 @@
 // The methods of Date instances and of the Date class object, by name: what the binding's
 // `invoke` dispatches to. Results are integers (time values and fields) or texts.
+//
+// Wiring into an engine:
+//   - at engine creation keep SystemDateContext() (its TZA) and call it for every Date call;
+//   - `call` (Date(...)): DateCallText; `construct`: ConstructTimeValue, the instance owns the
+//     double it returns;
+//   - `invoke`: FindDateMethod on the symbol's name; on an instance InvokeDateMethod, on the
+//     class object (null instance) InvokeDateClassMethod, which answers nothing for the rest;
+//   - arguments: a TAG_INTEGER is DateArgument::Integer, a TAG_DOUBLE Double, a TAG_STRING
+//     String with its ANSI text (only new Date(x) and parse read it), anything else Other;
+//   - results: Kind::Integer is a TAG_INTEGER, Kind::Text a new string.
 #pragma once
 
 #include "engine/builtins/date/date_argument.h"

@@ -1,5 +1,13 @@
 // What the script-visible Math object answers: its methods and read-only constants by name.
-// The binding looks a name up here, converts the arguments with ToNumber and calls the function.
+//
+// Wiring into an engine:
+//   - at engine creation call SeedProcessRandomFromClock() (random48.h);
+//   - `invoke`: "toString" answers kMathText; otherwise FindMathMethod on the symbol's name, each
+//     argument converted with ToNumber into a Number (TAG_INTEGER, TAG_DOUBLE, anything else
+//     NaN), the result mapped back kind for kind (Kind::NaN is TAG_NAN);
+//   - `property`: FindMathConstant answers a get with the double; a set of a constant is answered
+//     and ignored;
+//   - no `call` and no `construct`.
 #pragma once
 
 #include "engine/builtins/math/math_functions.h"
