@@ -1,6 +1,7 @@
 #include "engine/builtins/date/system_time.h"
 
 #include "engine/builtins/date/date_context.h"
+#include "engine/builtins/date/date_methods.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,35 @@ TEST(SystemTime, TheAdjustmentFollowsTZ) {
     for (const auto& c : cases) {
         ScopedZone zone(c.zone);
         EXPECT_EQ(SystemTimeZoneAdjustment(), c.tza) << c.zone;
+    }
+}
+
+// From the C library's zone to what scripts see: local fields and texts move with TZ, UTC ones
+// and the time value do not.
+TEST(SystemTime, DatesSeenInTwoZones) {
+    const struct {
+        const char* zone;
+        std::int64_t hours, minutes, date, offset;
+        const char* text;
+    } cases[] = {
+        {"XXX-1", 1, 0, 1, -60, "Thu Jan 01 01:00:00 GMT+100 1970"},
+        {"Asia/Kolkata", 5, 30, 1, -330, "Thu Jan 01 05:30:00 GMT+530 1970"},
+        {"XXX+5", 19, 0, 31, 300, "Wed Dec 31 19:00:00 GMT-500 1969"},
+    };
+    for (const auto& c : cases) {
+        ScopedZone zone(c.zone);
+        const DateContext context = SystemDateContext(); // as an engine takes it when created
+        double t = 0;
+        const auto get = [&](DateMethod method) { return InvokeDateMethod(method, t, {}, context).integer; };
+        EXPECT_EQ(get(DateMethod::GetHours), c.hours) << c.zone;
+        EXPECT_EQ(get(DateMethod::GetMinutes), c.minutes) << c.zone;
+        EXPECT_EQ(get(DateMethod::GetDate), c.date) << c.zone;
+        EXPECT_EQ(get(DateMethod::GetTimezoneOffset), c.offset) << c.zone;
+        EXPECT_EQ(get(DateMethod::GetUTCHours), 0) << c.zone;
+        EXPECT_EQ(get(DateMethod::GetUTCDate), 1) << c.zone;
+        EXPECT_EQ(get(DateMethod::GetTime), 0) << c.zone;
+        EXPECT_EQ(InvokeDateMethod(DateMethod::ToString, t, {}, context).text, c.text) << c.zone;
+        EXPECT_EQ(InvokeDateMethod(DateMethod::ToGMTString, t, {}, context).text, "Thu, 01 Jan 1970 00:00:00 GMT");
     }
 }
 
