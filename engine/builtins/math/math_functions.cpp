@@ -9,7 +9,6 @@
 namespace lumox::math {
 namespace {
 
-constexpr double kTwoTo53 = 9007199254740992.0;
 constexpr double kTwoTo32 = 4294967296.0;
 
 // The argument at index as a double, or nothing when it is missing or NaN.
