@@ -1,0 +1,89 @@
+#include "engine/arrays/array_record.h"
+
+#include "engine/heap/heap.h"
+
+namespace lumox {
+
+namespace {
+std::uint32_t BucketOf(std::uint64_t index) { return static_cast<std::uint32_t>(index % kArrayBuckets); }
+
+ArrayNode* FindNode(const ArrayRecord* array, std::uint64_t index) {
+    for (ArrayNode* node = array->buckets[BucketOf(index)]; node != nullptr; node = node->next) {
+        if (node->index == index) return node;
+    }
+    return nullptr;
+}
+} // namespace
+
+ArrayRecord* NewArray(Engine& engine) {
+    auto* array = static_cast<ArrayRecord*>(HeapAlloc(engine, sizeof(ArrayRecord)));
+    array->length = 0;
+    for (ArrayNode*& head : array->buckets) head = nullptr;
+    array->properties = nullptr;
+    return array;
+}
+
+bool ArrayGet(const ArrayRecord* array, std::uint64_t index, Value& out) {
+    if (const ArrayNode* node = FindNode(array, index)) {
+        out = *node->value;
+        return true;
+    }
+    out = Value::Undefined();
+    return false;
+}
+
+void ArrayPut(Engine& engine, ArrayRecord* array, std::uint64_t index, const Value& value) {
+    ArrayNode* node = FindNode(array, index);
+    if (node == nullptr) {
+        // Copy first: value may live in a block that these allocations must not disturb.
+        const Value copy = value;
+        node = static_cast<ArrayNode*>(HeapAlloc(engine, sizeof(ArrayNode)));
+        node->index = index;
+        node->value = nullptr;
+        node->next = nullptr;
+        node->value = static_cast<Value*>(HeapAlloc(engine, sizeof(Value)));
+        *node->value = copy;
+        ArrayNode*& head = array->buckets[BucketOf(index)];
+        node->next = head;
+        head = node;
+    } else {
+        *node->value = value;
+    }
+    if (index >= array->length) array->length = index + 1;
+}
+
+void ArrayRemoveShift(Engine& engine, ArrayRecord* array, std::uint64_t k) {
+    if (k >= array->length) return;
+    // Unlink element k and every element above it, then relink the ones above under their new
+    // index: a lower index may hash to another bucket.
+    ArrayNode* moved = nullptr;
+    for (ArrayNode*& head : array->buckets) {
+        ArrayNode** link = &head;
+        while (*link != nullptr) {
+            ArrayNode* node = *link;
+            if (node->index < k) {
+                link = &node->next;
+                continue;
+            }
+            *link = node->next;
+            if (node->index == k) {
+                HeapFree(engine, node->value);
+                HeapFree(engine, node);
+            } else {
+                node->next = moved;
+                moved = node;
+            }
+        }
+    }
+    while (moved != nullptr) {
+        ArrayNode* node = moved;
+        moved = node->next;
+        --node->index;
+        ArrayNode*& head = array->buckets[BucketOf(node->index)];
+        node->next = head;
+        head = node;
+    }
+    --array->length;
+}
+
+} // namespace lumox

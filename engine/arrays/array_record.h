@@ -1,0 +1,38 @@
+// Script arrays: sparse elements hashed by index into 127 buckets, a 64-bit length, and deletion
+// that closes the gap.
+#pragma once
+
+#include "engine/value/value.h"
+
+#include <cstdint>
+
+namespace lumox {
+
+struct Engine;
+struct ScriptObject;
+
+constexpr std::uint32_t kArrayBuckets = 127;
+
+struct ArrayNode {
+    std::uint64_t index;
+    Value* value;   // a separately allocated cell
+    ArrayNode* next;
+};
+
+struct ArrayRecord {
+    std::uint64_t length;
+    ArrayNode* buckets[kArrayBuckets];  // bucket = index % 127, newest node first
+    ScriptObject* properties;           // null until a script stores a property on the array
+};
+
+ArrayRecord* NewArray(Engine& engine);
+
+// The element at index, or undefined (false) when none is stored.
+bool ArrayGet(const ArrayRecord* array, std::uint64_t index, Value& out);
+// Replaces the element at index; the length becomes index + 1 when index >= length.
+void ArrayPut(Engine& engine, ArrayRecord* array, std::uint64_t index, const Value& value);
+// Removes element k (k < length) and renumbers every element above it down by one; the length
+// drops by one. Does nothing when k >= length.
+void ArrayRemoveShift(Engine& engine, ArrayRecord* array, std::uint64_t k);
+
+} // namespace lumox

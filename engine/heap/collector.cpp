@@ -1,0 +1,59 @@
+// A full collection: mark from the roots, then sweep.
+#include "engine/core/engine.h"
+#include "engine/heap/heap.h"
+#include "engine/heap/marker.h"
+#include "engine/pins/pin.h"
+
+namespace lumox {
+
+namespace {
+
+// A with-object list of a stack frame: a collected block of a count and then the values.
+struct WithListHeader {
+    std::uint32_t count;
+    std::uint32_t reserved;
+};
+
+void MarkWithList(Engine& engine, void* block) {
+    if (block == nullptr) return;
+    MarkBlock(block);
+    const auto* header = static_cast<const WithListHeader*>(block);
+    const auto* values = reinterpret_cast<const Value*>(header + 1);
+    for (std::uint32_t i = 0; i < header->count; ++i) MarkValue(engine, values[i]);
+}
+
+// The live cells lie above the top, up to the stack's highest cell. Scanning upward, a TAG_FRAME
+// cell is the lowest of a frame's four header cells; the next one holds the with-object list.
+void MarkStack(Engine& engine, Value* stackTop) {
+    if (engine.stackCells == nullptr) return;
+    Value* const base = engine.stackBase();
+    for (Value* cell = stackTop + 1; cell <= base; ++cell) {
+        if (cell->tag == TAG_FRAME && cell + 3 <= base) {
+            MarkWithList(engine, cell[1].as.pointer);
+            cell += 3;
+            continue;
+        }
+        MarkValue(engine, *cell);
+    }
+}
+
+} // namespace
+
+void Collect(Engine& engine, Value* stackTop) {
+    ++engine.heap.collections;
+    for (std::uint32_t i = 0; i < engine.constantCount; ++i) MarkValue(engine, engine.constants[i]);
+    for (std::uint32_t i = 0; i < engine.globals.count; ++i) MarkValue(engine, engine.globals.cells[i]);
+    for (NativeClass* cls : engine.tagClasses) MarkClass(engine, cls);
+    for (Pin* pin = engine.pins; pin != nullptr; pin = pin->next) MarkValue(engine, pin->value);
+    // The host reads the last result after a run has ended and collected.
+    MarkValue(engine, engine.lastResult);
+    MarkStack(engine, stackTop != nullptr ? stackTop : engine.stackTop);
+    TraceMarked(engine);
+    Sweep(engine);
+}
+
+void MaybeCollect(Engine& engine, Value* stackTop) {
+    if (engine.heap.stress || engine.heap.sinceCollection >= engine.heap.threshold) Collect(engine, stackTop);
+}
+
+} // namespace lumox

@@ -1,0 +1,63 @@
+#include "engine/strings/string_record.h"
+
+#include "engine/core/engine.h"
+#include "engine/heap/heap.h"
+#include "engine/platform/code_page.h"
+
+#include <cstring>
+
+namespace lumox {
+
+StringRecord* NewString(Engine& engine, std::uint32_t length) {
+    auto* s = static_cast<StringRecord*>(HeapAlloc(engine, sizeof(StringRecord)));
+    *s = StringRecord{0, nullptr, 0, nullptr};
+    // The record is not reachable yet, but nothing collects inside an allocation.
+    if (length > 0) s->chars = static_cast<char16_t*>(HeapAlloc(engine, sizeof(char16_t) * std::size_t{length}));
+    s->length = length;
+    return s;
+}
+
+StringRecord* NewStaticString(Engine& engine, const char16_t* chars, std::uint32_t length) {
+    auto* s = static_cast<StringRecord*>(HeapAlloc(engine, sizeof(StringRecord)));
+    *s = StringRecord{kStringStatic, const_cast<char16_t*>(chars), length, nullptr};
+    return s;
+}
+
+Value StringFromWide(Engine& engine, std::u16string_view text) {
+    StringRecord* s = NewString(engine, static_cast<std::uint32_t>(text.size()));
+    if (!text.empty()) std::memcpy(s->chars, text.data(), sizeof(char16_t) * text.size());
+    return Value::String(s);
+}
+
+Value StringFromAnsi(Engine& engine, const char* text, std::size_t byteLength) {
+    if (text == nullptr || byteLength == 0) return StringFromWide(engine, {});
+    return StringFromWide(engine, AnsiToWide(std::string_view(text, byteLength)));
+}
+
+std::string StringToAnsi(const Value& value) {
+    if (value.tag != TAG_STRING) return {};
+    return WideToAnsi(value.as.string->view());
+}
+
+std::u16string StringToWide(const Value& value) {
+    if (value.tag != TAG_STRING) return {};
+    return std::u16string(value.as.string->view());
+}
+
+int CompareStrings(std::u16string_view a, std::u16string_view b) {
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i]) return static_cast<std::uint16_t>(a[i]) < static_cast<std::uint16_t>(b[i]) ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+Value ConcatStrings(Engine& engine, std::u16string_view a, std::u16string_view b) {
+    StringRecord* s = NewString(engine, static_cast<std::uint32_t>(a.size() + b.size()));
+    if (!a.empty()) std::memcpy(s->chars, a.data(), sizeof(char16_t) * a.size());
+    if (!b.empty()) std::memcpy(s->chars + a.size(), b.data(), sizeof(char16_t) * b.size());
+    return Value::String(s);
+}
+
+} // namespace lumox

@@ -1,0 +1,44 @@
+// Interned names. Ids are dense from 0 in order of first interning, and each id is also the index
+// of that name's global variable cell: a name owns exactly one global slot.
+#pragma once
+
+#include "engine/value/value.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace lumox {
+
+struct Engine;
+
+constexpr std::size_t kSymbolBuckets = 256;
+constexpr std::uint32_t kGlobalSlotStep = 1024;
+
+struct SymbolNode {
+    SymbolNode* next;
+    char* name;            // ANSI bytes, NUL-terminated copy
+    std::uint32_t length;
+    SymbolId id;
+};
+
+struct SymbolTable {
+    SymbolNode* buckets[kSymbolBuckets] = {};
+    std::uint32_t count = 0;
+};
+
+struct GlobalSlots {
+    Value* cells = nullptr;
+    std::uint32_t count = 0;
+    std::uint32_t capacity = 0;
+};
+
+// The symbol of a name (ANSI bytes, case-sensitive), made with an undefined global slot on first
+// use. The new slot's payload points back at the symbol node, so SymbolName finds it directly.
+SymbolId Intern(Engine& engine, std::string_view name);
+// The name of an id; "???" for an id that names nothing.
+std::string_view SymbolName(const Engine& engine, SymbolId id);
+// Frees every node and the global slot table.
+void FreeSymbols(Engine& engine);
+
+} // namespace lumox
