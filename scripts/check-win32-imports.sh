@@ -12,6 +12,8 @@ allowed=" kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll o
  mpr.dll netapi32.dll secur32.dll msimg32.dll olepro32.dll oledlg.dll urlmon.dll dnsapi.dll
  icmp.dll hhctrl.ocx opengl32.dll dbghelp.dll bcrypt.dll userenv.dll setupapi.dll "
 
+allowed=" $(echo $allowed) " # one space between names, whatever the line breaks above
+
 checked=0 bad=0
 while IFS= read -r -d '' file; do
     checked=$((checked + 1))
