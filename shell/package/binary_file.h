@@ -1,0 +1,37 @@
+// A C library file in binary mode with 64-bit positions, closed when the object goes.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace lumox::package {
+
+class BinaryFile {
+public:
+    BinaryFile() = default;
+    BinaryFile(const std::string& path, const char* mode);
+    ~BinaryFile();
+    BinaryFile(BinaryFile&& other) noexcept;
+    BinaryFile& operator=(BinaryFile&& other) noexcept;
+    BinaryFile(const BinaryFile&) = delete;
+    BinaryFile& operator=(const BinaryFile&) = delete;
+
+    explicit operator bool() const { return file_ != nullptr; }
+
+    // Reads exactly `size` bytes or fails.
+    bool read(void* buffer, std::size_t size);
+    // Reads up to `size` bytes; the count read.
+    std::size_t readSome(void* buffer, std::size_t size);
+    bool write(const void* buffer, std::size_t size);
+    bool seek(std::int64_t offset, int origin = SEEK_SET);
+    std::int64_t tell();
+    // The size of the file, keeping the position; -1 on failure.
+    std::int64_t size();
+    bool close();
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+} // namespace lumox::package

@@ -1,0 +1,243 @@
+#include "shell/package/file_store_reader.h"
+#include "shell/package/file_store_writer.h"
+
+#include "shell/package/byte_writer.h"
+#include "shell/package/counted_text.h"
+#include "shell/package/relative_path.h"
+#include "shell/package/test_host.h"
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+namespace lumox::package {
+namespace {
+
+const char kSep = kPathSeparator;
+
+std::string patterned(std::size_t size, int seed) {
+    std::string data(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) data[i] = char((i * 7 + seed) % 253 ^ (i >> 9));
+    return data;
+}
+
+Bytes asBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+// A scratch folder holding a stand-in executable, a temporary folder, and a reader over them.
+class Store : public ::testing::Test {
+protected:
+    Store() : scratch_("store") {
+        exe_ = scratch_.path() + "app.exe";
+        temp_ = scratch_.path() + "temp" + kSep;
+        testHost().createDirectory(temp_);
+        writeWholeFile(exe_, "MZ stand-in executable image");
+    }
+
+    void append(FileStoreWriter& writer) { ASSERT_TRUE(writer.appendTo(exe_)) << writer.error(); }
+    void appendRaw(const Bytes& bytes) {
+        writeWholeFile(exe_, readWholeFile(exe_) + std::string(bytes.begin(), bytes.end()));
+    }
+
+    std::string find(std::string_view relativePath) {
+        return FileStoreReader(testHost(), exe_, temp_).additionalFile(relativePath);
+    }
+    std::string extra(const std::string& rest) const { return temp_ + "_extra" + kSep + rest; }
+
+    ScratchFolder scratch_;
+    std::string exe_, temp_;
+};
+
+void addSampleTree(FileStoreWriter& writer) {
+    ASSERT_TRUE(writer.addFileBytes("Main.swf", asBytes(patterned(10000, 1))));
+    ASSERT_TRUE(writer.addFileBytes("movies/Intro.swf", asBytes(patterned(70000, 2))));
+    ASSERT_TRUE(writer.addFileBytes("movies\\deep/Note.txt", asBytes("note")));
+    ASSERT_TRUE(writer.addFileBytes("empty.bin", {}));
+    ASSERT_TRUE(writer.addFolder("nothing/here"));
+}
+
+TEST_F(Store, EitherSlashAndAnyCaseNameTheSameFile) {
+    FileStoreWriter writer;
+    addSampleTree(writer);
+    append(writer);
+    const std::string expected = extra("movies" + std::string(1, kSep) + "Intro.swf");
+    for (const char* path : {"movies/Intro.swf", "movies\\intro.swf", "\\MOVIES//INTRO.SWF", "/movies/intro.SWF"}) {
+        EXPECT_EQ(find(path), expected) << path;
+    }
+    EXPECT_TRUE(readWholeFile(expected) == patterned(70000, 2));
+    EXPECT_TRUE(readWholeFile(find("main.swf")) == patterned(10000, 1));
+    EXPECT_EQ(readWholeFile(find("EMPTY.BIN")), "");
+}
+
+TEST_F(Store, AnExtractedFileIsReusedUntilItIsDeleted) {
+    FileStoreWriter writer;
+    addSampleTree(writer);
+    append(writer);
+    const std::string path = find("Main.swf");
+    writeWholeFile(path, "changed by a script");
+    EXPECT_EQ(find("main.swf"), path);
+    EXPECT_EQ(readWholeFile(path), "changed by a script");
+    testHost().removeFile(path);
+    EXPECT_TRUE(readWholeFile(find("main.swf")) == patterned(10000, 1));
+}
+
+TEST_F(Store, AFolderPathExtractsTheWholeFolder) {
+    FileStoreWriter writer;
+    addSampleTree(writer);
+    append(writer);
+    const std::string folder = extra("movies" + std::string(1, kSep));
+    EXPECT_EQ(find("Movies/"), folder);
+    EXPECT_TRUE(readWholeFile(folder + "Intro.swf") == patterned(70000, 2));
+    EXPECT_EQ(readWholeFile(folder + "deep" + kSep + "Note.txt"), "note");
+    EXPECT_FALSE(testHost().fileExists(extra("Main.swf")));
+
+    // The empty path extracts the whole store.
+    EXPECT_EQ(find(""), extra(""));
+    EXPECT_TRUE(testHost().fileExists(extra("Main.swf")));
+    EXPECT_TRUE(testHost().directoryExists(extra("nothing" + std::string(1, kSep) + "here")));
+}
+
+TEST_F(Store, MissingAndRefusedPathsGiveTheEmptyText) {
+    FileStoreWriter writer;
+    addSampleTree(writer);
+    append(writer);
+    for (const char* path : {"absent.swf", "movies/absent.swf", "Main.swf/inner", "..\\app.exe",
+                             "movies/../Main.swf", "C:\\Windows\\win.ini", "c:main.swf", "CON",
+                             "movies/nul.txt", "movies/Intro.swf."}) {
+        EXPECT_EQ(find(path), "") << path;
+    }
+}
+
+TEST_F(Store, ACorruptFileYieldsNotFoundAndLeavesNoFile) {
+    FileStoreWriter writer;
+    ASSERT_TRUE(writer.addFileBytes("a.bin", asBytes(patterned(5000, 3))));
+    append(writer);
+    std::string image = readWholeFile(exe_);
+    // The stored CRC of the only file sits just before the store's trailer.
+    image[image.size() - 8 - 1] ^= 0x01;
+    writeWholeFile(exe_, image);
+    EXPECT_EQ(find("a.bin"), "");
+    EXPECT_FALSE(testHost().fileExists(extra("a.bin")));
+}
+
+TEST_F(Store, WithoutAStoreThePathIsResolvedBesideTheExecutable) {
+    writeWholeFile(scratch_.path() + "beside.txt", "x");
+    EXPECT_EQ(find("beside.txt"), scratch_.path() + "beside.txt");
+    EXPECT_EQ(find("/beside.txt"), scratch_.path() + "beside.txt");
+    EXPECT_EQ(find("absent.txt"), "");
+    EXPECT_EQ(find("..\\beside.txt"), "");
+}
+
+// Hand-made store pieces for layouts the writer never produces.
+Bytes entry(std::uint32_t kind, const std::string& name, const Bytes& content, std::int64_t sizeDelta = 0) {
+    ByteWriter w;
+    w.u32(kind);
+    writeCountedText(w, name);
+    w.u32(std::uint32_t(std::int64_t(content.size()) + sizeDelta));
+    w.bytes(content);
+    return w.take();
+}
+
+Bytes fileContent(const std::string& data) {
+    uLongf size = compressBound(uLong(data.size()));
+    Bytes out(size);
+    compress(out.data(), &size, reinterpret_cast<const Bytef*>(data.data()), uLong(data.size()));
+    out.resize(size);
+    ByteWriter w;
+    w.bytes(out);
+    w.u32(std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(data.data()), uInt(data.size()))));
+    return w.take();
+}
+
+// The store's length field is the body's size unless `length` says otherwise.
+Bytes store(const Bytes& root, std::optional<std::uint32_t> length = {}, std::uint32_t marker = 1) {
+    ByteWriter w;
+    w.bytes(crypto::asBytes(std::string_view("KAF\0", 4)));
+    w.bytes(root);
+    w.u32(length.value_or(std::uint32_t(w.data().size())));
+    w.u32(marker);
+    return w.take();
+}
+
+Bytes concat(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+TEST_F(Store, MalformedStoresFailCleanly) {
+    const Bytes good = entry(0, "a.txt", fileContent("hello"));
+    const Bytes hello = fileContent("hello");
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"length beyond the file", store(entry(1, "Application", good), 1000000)},
+        {"length of 4 GB", store(entry(1, "Application", good), 0xFFFFFFFF)},
+        {"length too short for the magic", store(entry(1, "Application", good), 2)},
+        {"root is a file", store(entry(0, "Application", good))},
+        {"root has another name", store(entry(1, "Root", good))},
+        {"root claims more than the store", store(entry(1, "Application", good, 100))},
+        {"entry claims more than its folder", store(entry(1, "Application", entry(0, "a.txt", fileContent("hello"), 1)))},
+        {"entry name count beyond the folder", store(entry(1, "Application", concat({Bytes{0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F}})))},
+        {"stream cut short", store(entry(1, "Application", entry(0, "a.txt", Bytes(hello.begin(), hello.begin() + 6))))},
+        {"content shorter than a CRC", store(entry(1, "Application", entry(0, "a.txt", Bytes{1, 2})))},
+    };
+    for (const auto& c : cases) {
+        writeWholeFile(exe_, "MZ");
+        appendRaw(c.bytes);
+        EXPECT_EQ(find("a.txt"), "") << c.what;
+        EXPECT_FALSE(testHost().fileExists(extra("a.txt"))) << c.what;
+    }
+}
+
+TEST_F(Store, UnsafeNamesInAStoreAreNeverExtracted) {
+    const Bytes hostile = concat({
+        entry(0, "..", fileContent("up")),
+        entry(0, "..\\evil.txt", fileContent("evil")),
+        entry(0, "C:evil.txt", fileContent("evil")),
+        entry(0, "NUL", fileContent("evil")),
+        entry(1, "..", entry(0, "x.txt", fileContent("x"))),
+        entry(0, "good.txt", fileContent("good")),
+    });
+    appendRaw(store(entry(1, "Application", hostile)));
+    EXPECT_EQ(find(""), extra(""));
+    EXPECT_EQ(readWholeFile(extra("good.txt")), "good");
+    EXPECT_FALSE(testHost().fileExists(temp_ + "evil.txt"));
+    EXPECT_FALSE(testHost().fileExists(temp_ + "x.txt"));
+    EXPECT_FALSE(testHost().fileExists(scratch_.path() + "evil.txt"));
+}
+
+TEST_F(Store, AMarkerOfZeroMeansNoStore) {
+    appendRaw(store(entry(1, "Application", entry(0, "a.txt", fileContent("hello"))), std::nullopt, 0));
+    EXPECT_EQ(find("a.txt"), "");
+    writeWholeFile(scratch_.path() + "a.txt", "beside");
+    EXPECT_EQ(find("a.txt"), scratch_.path() + "a.txt");
+}
+
+TEST(RelativePath, SplitsOnEitherSlashAndRefusesEscapes) {
+    EXPECT_EQ(splitRelativePath("a/b\\\\c/"), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(splitRelativePath(""), std::vector<std::string>{});
+    for (const char* bad : {"..", "a/../b", ".", "a\\.\\b", "C:\\x", "x:y", "LPT1", "com9.txt",
+                            "a/Aux.dat", "trailing.", "trailing ", "a?b", "a*", "pipe|", "\x01"}) {
+        EXPECT_FALSE(splitRelativePath(bad)) << bad;
+    }
+    for (const char* good : {"...a", "COM10", "console.txt", "a b.swf", "\xE9t\xE9.txt"}) {
+        EXPECT_TRUE(splitRelativePath(good)) << good;
+    }
+}
+
+TEST(FileStoreWriter, RefusesUnsafeAndDuplicateNames) {
+    FileStoreWriter writer;
+    EXPECT_FALSE(writer.addFileBytes("../x", {}));
+    EXPECT_FALSE(writer.addFileBytes("", {}));
+    EXPECT_TRUE(writer.addFileBytes("a/b.txt", {}));
+    EXPECT_FALSE(writer.addFileBytes("A/B.TXT", {}));
+    EXPECT_FALSE(writer.addFileBytes("a/b.txt/c", {}));
+    EXPECT_FALSE(writer.addFolder("a/B.txt"));
+    EXPECT_TRUE(writer.addFolder("a"));
+    EXPECT_FALSE(writer.error().empty());
+}
+
+} // namespace
+} // namespace lumox::package

@@ -1,0 +1,45 @@
+#include "shell/package/settings_loader.h"
+
+#include "shell/package/fingerprint.h"
+#include "shell/package/sm_blob.h"
+
+namespace lumox::package {
+namespace {
+
+constexpr std::string_view kSection = "Settings";
+constexpr std::string_view kOptions = "Options";
+constexpr std::string_view kCrc = "crc";
+
+} // namespace
+
+SettingsRecord loadSettings(ResourceSource& resources, ProfileStore& profile,
+                            const BlobReporter& report) {
+    const Bytes fingerprint = resources.find("KAVREL", "CS").value_or(Bytes{});
+    const bool current = savedOptionsAreCurrent(profile.readBinary(kSection, kCrc), fingerprint);
+    if (!current) profile.writeBinary(kSection, kCrc, fingerprint);
+
+    if (current) {
+        if (const std::optional<Bytes> saved = profile.readBinary(kSection, kOptions)) {
+            // Saved bytes that do not parse give no settings, as a failed blob would.
+            return parseSettings(*saved).value_or(SettingsRecord{});
+        }
+    }
+
+    const std::optional<Bytes> packaged = resources.find("KAVREL", "ST");
+    if (!packaged) return {};
+    InflatedBlob blob = inflateBlob(*packaged);
+    if (!blob.data) {
+        report(blob.error);
+        return {};
+    }
+    const std::optional<SettingsRecord> settings = parseSettings(*blob.data);
+    if (!settings) return {};
+    saveSettings(profile, *settings);
+    return *settings;
+}
+
+bool saveSettings(ProfileStore& profile, const SettingsRecord& settings) {
+    return profile.writeBinary(kSection, kOptions, serializeSettings(settings));
+}
+
+} // namespace lumox::package

@@ -1,0 +1,21 @@
+// The host system of the player: the Win32 environment, file system and COM GUIDs.
+#pragma once
+
+#include "shell/package/host_system.h"
+
+namespace lumox::package {
+
+class Win32HostSystem : public HostSystem {
+public:
+    std::optional<std::string> environment(std::string_view name) override;
+    std::string windowsDirectory() override;
+    std::string newGuid() override;
+
+    bool fileExists(const std::string& path) override;
+    bool directoryExists(const std::string& path) override;
+    bool createDirectory(const std::string& path) override;
+    bool removeFile(const std::string& path) override;
+    bool removeTree(const std::string& path) override;
+};
+
+} // namespace lumox::package
