@@ -8,6 +8,7 @@ namespace {
 std::uint32_t BucketOf(std::uint64_t index) { return static_cast<std::uint32_t>(index % kArrayBuckets); }
 
 ArrayNode* FindNode(const ArrayRecord* array, std::uint64_t index) {
+    if (array->buckets == nullptr) return nullptr;
     for (ArrayNode* node = array->buckets[BucketOf(index)]; node != nullptr; node = node->next) {
         if (node->index == index) return node;
     }
@@ -17,9 +18,7 @@ ArrayNode* FindNode(const ArrayRecord* array, std::uint64_t index) {
 
 ArrayRecord* NewArray(Engine& engine) {
     auto* array = static_cast<ArrayRecord*>(HeapAlloc(engine, sizeof(ArrayRecord)));
-    array->length = 0;
-    for (ArrayNode*& head : array->buckets) head = nullptr;
-    array->properties = nullptr;
+    *array = ArrayRecord{0, nullptr, nullptr};
     return array;
 }
 
@@ -37,6 +36,11 @@ void ArrayPut(Engine& engine, ArrayRecord* array, std::uint64_t index, const Val
     if (node == nullptr) {
         // Copy first: value may live in a block that these allocations must not disturb.
         const Value copy = value;
+        if (array->buckets == nullptr) {
+            auto* table = static_cast<ArrayNode**>(HeapAlloc(engine, sizeof(ArrayNode*) * kArrayBuckets));
+            for (std::uint32_t b = 0; b < kArrayBuckets; ++b) table[b] = nullptr;
+            array->buckets = table;
+        }
         node = static_cast<ArrayNode*>(HeapAlloc(engine, sizeof(ArrayNode)));
         node->index = index;
         node->value = nullptr;
@@ -57,8 +61,8 @@ void ArrayRemoveShift(Engine& engine, ArrayRecord* array, std::uint64_t k) {
     // Unlink element k and every element above it, then relink the ones above under their new
     // index: a lower index may hash to another bucket.
     ArrayNode* moved = nullptr;
-    for (ArrayNode*& head : array->buckets) {
-        ArrayNode** link = &head;
+    for (std::uint32_t b = 0; array->buckets != nullptr && b < kArrayBuckets; ++b) {
+        ArrayNode** link = &array->buckets[b];
         while (*link != nullptr) {
             ArrayNode* node = *link;
             if (node->index < k) {

@@ -21,7 +21,8 @@ struct ArrayNode {
 
 struct ArrayRecord {
     std::uint64_t length;
-    ArrayNode* buckets[kArrayBuckets];  // bucket = index % 127, newest node first
+    ArrayNode** buckets;                // the element table: 127 heads, null until the first store;
+                                        // bucket = index % 127, newest node first
     ScriptObject* properties;           // null until a script stores a property on the array
 };
 

@@ -55,8 +55,9 @@ void TraceString(Engine& engine, StringRecord* s) {
 }
 
 void TraceArray(Engine& engine, ArrayRecord* array) {
-    for (ArrayNode* head : array->buckets) {
-        for (ArrayNode* node = head; node != nullptr; node = node->next) {
+    if (array->buckets != nullptr) MarkBlock(array->buckets);
+    for (std::uint32_t b = 0; array->buckets != nullptr && b < kArrayBuckets; ++b) {
+        for (ArrayNode* node = array->buckets[b]; node != nullptr; node = node->next) {
             MarkBlock(node);
             if (node->value != nullptr) {
                 MarkBlock(node->value);
