@@ -1,7 +1,7 @@
 #include "shell/package/application_identifier.h"
 
 #include "hostlib/crypto/md5.h"
-#include "shell/package/ansi_text.h"
+#include "engine/platform/code_page.h"
 #include "shell/package/byte_writer.h"
 
 #include <algorithm>
@@ -34,7 +34,7 @@ std::optional<ApplicationIdentifier> readIdentifier(ByteSpan resource,
         if (unit == 0) break;
         units += unit;
     }
-    const std::string text = ansiFromUtf16(units);
+    const std::string text = WideToAnsi(units);
 
     ApplicationIdentifier identifier;
     const std::size_t slash = text.find('/');
@@ -46,7 +46,7 @@ std::optional<ApplicationIdentifier> readIdentifier(ByteSpan resource,
 Bytes makeIdentifier(std::string_view text, const std::array<std::uint8_t, 16>& reserved,
                      const crypto::TripleDesKey& dataKey) {
     ByteWriter writer;
-    for (char16_t unit : utf16FromAnsi(text)) writer.u16(unit);
+    for (char16_t unit : AnsiToWide(text)) writer.u16(unit);
     writer.u16(0);
     writer.bytes(reserved);
     const crypto::Md5Digest code = authenticationCode(writer.data(), dataKey);

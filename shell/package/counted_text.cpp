@@ -1,6 +1,6 @@
 #include "shell/package/counted_text.h"
 
-#include "shell/package/ansi_text.h"
+#include "engine/platform/code_page.h"
 
 namespace lumox::package {
 
@@ -18,7 +18,7 @@ std::string readCountedText(ByteReader& reader) {
         if (unit == 0) break;
         text += unit;
     }
-    return ansiFromUtf16(text);
+    return WideToAnsi(text);
 }
 
 std::string readCountedText(ByteReader& reader, std::size_t fieldBytes) {
@@ -32,7 +32,7 @@ void writeCountedText(ByteWriter& writer, std::string_view ansi) {
         writer.u32(0);
         return;
     }
-    const std::u16string text = utf16FromAnsi(ansi);
+    const std::u16string text = AnsiToWide(ansi);
     writer.u32(std::uint32_t(text.size() + 1));
     for (char16_t unit : text) writer.u16(unit);
     writer.u16(0);

@@ -1,5 +1,6 @@
 #include "shell/package/file_store_reader.h"
 
+#include "engine/platform/code_page.h"
 #include "shell/package/ansi_text.h"
 #include "shell/package/byte_reader.h"
 #include "shell/package/file_store_format.h"
@@ -46,7 +47,7 @@ std::optional<FileStoreReader::Entry> FileStoreReader::readEntry(BinaryFile& fil
         if (unit == 0) break;
         name += unit;
     }
-    entry.name = ansiFromUtf16(name);
+    entry.name = WideToAnsi(name);
     entry.contentOffset = offset + std::int64_t(header);
     return entry;
 }
