@@ -101,6 +101,12 @@ bool WinApp::PreTranslateMessage(MSG& message) {
     });
 }
 
+void WinApp::setMainWindow(Window* window) {
+    if (auto* old = dynamic_cast<FrameWindow*>(mainWindow())) old->setQuitsOnDestroy(false);
+    mainWindow_ = window ? window->handle() : nullptr;
+    if (auto* frame = dynamic_cast<FrameWindow*>(window)) frame->setQuitsOnDestroy(true);
+}
+
 bool WinApp::enableControlContainer() {
     if (!ole_) ole_ = std::make_unique<OleSession>();
     return ole_->ok();

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/com/ole_session.h"
-#include "framework/window/window.h"
+#include "framework/window/frame_window.h"
 
 #include <windows.h>
 
@@ -49,7 +49,9 @@ public:
     // Starts OLE for hosting ActiveX controls (kept until the application object goes).
     bool enableControlContainer();
 
-    void setMainWindow(Window* window) { mainWindow_ = window ? window->handle() : nullptr; }
+    // The main window gets the last word in pretranslation; a main frame ends the loop when it
+    // is destroyed.
+    void setMainWindow(Window* window);
     Window* mainWindow() const { return Window::fromHandle(mainWindow_); }
     int exitCode() const { return exitCode_; }
 

@@ -41,11 +41,6 @@ RECT childRect(HWND child) {
     return r;
 }
 
-void drainQueue() {
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
-}
-
 TEST(Window, ClassHasIconsAndHandlersSeeTheirMessages) {
     registerTestClass();
     Window window;
@@ -194,8 +189,12 @@ TEST(FrameWindow, AcceleratorsFirstThenTheActiveControl) {
     ASSERT_TRUE(app.PumpWaitingMessages());
     EXPECT_EQ(frame.commands, std::vector<UINT>{500});
     EXPECT_EQ(control.offered, std::vector<WPARAM>{VK_F6}); // F5 never reached the control
-    frame.destroy();
-    drainQueue();
+
+    frame.destroy(); // the main frame's end is the loop's end
+    MSG m;
+    bool quit = false;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) quit = quit || m.message == WM_QUIT;
+    EXPECT_TRUE(quit);
 }
 
 class NameDialog : public Dialog {

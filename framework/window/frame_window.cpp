@@ -13,6 +13,7 @@ FrameWindow::FrameWindow() {
         statusBar_ = nullptr;
         view_ = nullptr;
         activeControl_ = nullptr;
+        if (quitsOnDestroy_) PostQuitMessage(0);
         return Default();
     });
 }

@@ -34,6 +34,9 @@ public:
 
     bool PreTranslateMessage(MSG& message) override;
 
+    // The application's main frame ends the message loop when it is destroyed.
+    void setQuitsOnDestroy(bool quits) { quitsOnDestroy_ = quits; }
+
 protected:
     // The frame's own contents; false fails the creation.
     virtual bool onCreated() { return true; }
@@ -43,6 +46,7 @@ private:
     HWND view_ = nullptr;
     HWND activeControl_ = nullptr;
     HACCEL accelerators_ = nullptr;
+    bool quitsOnDestroy_ = false;
 };
 
 } // namespace lumox::framework
