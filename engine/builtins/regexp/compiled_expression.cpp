@@ -3,6 +3,7 @@
 #include "engine/builtins/regexp/posix_options.h"
 #include "engine/builtins/regexp/regex_traits.h"
 
+#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -43,6 +44,9 @@ std::unique_ptr<CompiledExpression> CompiledExpression::Compile(std::u16string_v
 
 bool CompiledExpression::Search(const SearchText& text, std::size_t from,
                                 std::span<MatchPair> pairs) const {
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        return false;  // positions are signed 32-bit: such a text has no representable match
+    }
     const wchar_t* base = text.units().data();
     const wchar_t* first = base + std::min(from, text.size());
     const wchar_t* last = base + text.size();

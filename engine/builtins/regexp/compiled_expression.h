@@ -51,7 +51,8 @@ public:
     // nothing before from is seen). On a match fills every pair of pairs (pair 0 the whole match,
     // pair k group k; groups that did not take part and pairs beyond the groups get -1), with
     // positions in the whole text, and returns true. No match, and any error of the library while
-    // matching (its complexity and memory limits included), return false and write no pair.
+    // matching (its complexity and memory limits included), return false and write no pair; so
+    // does a text too long for 32-bit positions.
     // Throws only std::bad_alloc.
     bool Search(const SearchText& text, std::size_t from, std::span<MatchPair> pairs) const;
 

@@ -115,10 +115,11 @@ std::vector<std::u16string> StringSplit(const RegExp& regexp, std::u16string_vie
         if (!regexp.Search(searched, pos, match)) {
             break;
         }
-        auto [a, b] = std::pair<std::size_t, std::size_t>(match[0].start, match[0].end);
-        pieces.emplace_back(text.substr(pieceStart, a - pieceStart));
-        pieceStart = b;
-        pos = b != pos ? b : pos + 1;
+        auto start = static_cast<std::size_t>(match[0].start);
+        auto end = static_cast<std::size_t>(match[0].end);
+        pieces.emplace_back(text.substr(pieceStart, start - pieceStart));
+        pieceStart = end;
+        pos = end != pos ? end : pos + 1;
     }
     if (pieces.size() < limit) {
         pieces.emplace_back(text.substr(pieceStart));

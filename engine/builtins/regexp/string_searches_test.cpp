@@ -153,6 +153,47 @@ TEST(StringSplit, TouchesNeitherRecordNorLastIndex) {
     EXPECT_EQ(regexp->lastIndex(), 2u);
 }
 
+// What RegExp.lastMatch, $1 and leftContext read after each kind of search of "a1b2" with the
+// expression (\d); the input is the text the search recorded.
+TEST(StringSearches, LastMatchPropertiesAfterEachKindOfSearch) {
+    static constexpr std::u16string_view kText = u"a1b2";
+    struct {
+        const char* what;
+        Flags flags;
+        void (*search)(RegExp&, MatchRecord&);
+        Text lastMatch, group1, leftContext;
+    } const cases[] = {
+        {"exec", 0, [](RegExp& re, MatchRecord& r) { re.Exec(r, kText); }, u"1", u"1", u"a"},
+        {"test twice, global", kGlobal,
+         [](RegExp& re, MatchRecord& r) { re.Test(r, kText); re.Test(r, kText); },
+         u"2", u"2", u"a1b"},
+        {"match", 0, [](RegExp& re, MatchRecord& r) { StringMatch(re, r, kText); }, u"1", u"1", u"a"},
+        {"match, global", kGlobal, [](RegExp& re, MatchRecord& r) { StringMatch(re, r, kText); },
+         u"2", u"2", u"a1b"},
+        {"replace", 0, [](RegExp& re, MatchRecord& r) { StringReplace(re, r, kText, u"-"); },
+         u"1", u"1", u"a"},
+        {"replace, global", kGlobal,
+         [](RegExp& re, MatchRecord& r) { StringReplace(re, r, kText, u"-"); }, u"2", u"2", u"a1b"},
+        {"search", 0, [](RegExp& re, MatchRecord& r) { StringSearch(re, r, kText); }, u"1", u"1", u"a"},
+        {"failed search", 0,
+         [](RegExp& re, MatchRecord& r) { re.Exec(r, kText); StringSearch(re, r, u"xyz"); },
+         std::nullopt, std::nullopt, std::nullopt},
+        {"split after exec", 0,
+         [](RegExp& re, MatchRecord& r) { re.Exec(r, kText); StringSplit(re, u"5x6", 9); },
+         u"1", u"1", u"a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto regexp = Make(u"(\\d)", c.flags);
+        MatchRecord record;
+        record.Clear();
+        c.search(*regexp, record);
+        EXPECT_EQ(ReadMatchProperty(record, kText, MatchProperty::kLastMatch), c.lastMatch);
+        EXPECT_EQ(ReadMatchProperty(record, kText, MatchProperty::kGroup1), c.group1);
+        EXPECT_EQ(ReadMatchProperty(record, kText, MatchProperty::kLeftContext), c.leftContext);
+    }
+}
+
 TEST(StringSearches, AnObjectWhoseCompileFailedMatchesNothing) {
     auto regexp = Broken();
     MatchRecord record;
