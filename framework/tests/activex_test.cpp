@@ -24,14 +24,8 @@ std::wstring lower(std::wstring text) {
     return text;
 }
 
-bool sameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
-
-RECT childRect(HWND child) {
-    RECT r;
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
+using test::childRect;
+using test::sameRect;
 
 using CanUnloadNow = HRESULT(WINAPI*)();
 HRESULT canUnloadNow(HMODULE module) {

@@ -109,6 +109,15 @@ ParentWindow::ParentWindow() {
     UpdateWindow(handle());
 }
 
+bool sameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
+
+RECT childRect(HWND child) {
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
 unsigned long screenPixel(int x, int y) {
     HDC screen = GetDC(nullptr);
     const COLORREF c = GetPixel(screen, x, y);

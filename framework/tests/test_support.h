@@ -44,6 +44,10 @@ public:
     ParentWindow();
 };
 
+bool sameRect(const RECT& a, const RECT& b);
+// A child window's rectangle in its parent's client coordinates.
+RECT childRect(HWND child);
+
 // Pixel of the screen (through GetDC(NULL)) as 0x00RRGGBB.
 unsigned long screenPixel(int x, int y);
 // Lets queued messages (paints, timers) run for about `ms` milliseconds.

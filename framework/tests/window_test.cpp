@@ -1,5 +1,7 @@
 // Windows, subclassing, the frame's layout, pretranslation, modal dialogs and the application's
 // message loop with its idle passes.
+#include "test_support.h"
+
 #include "framework/app/win_app.h"
 #include "framework/handles/unique_handle.h"
 #include "framework/window/dialog.h"
@@ -32,14 +34,8 @@ void registerTestClass() {
 
 RECT rect(int left, int top, int width, int height) { return RECT{left, top, left + width, top + height}; }
 
-bool sameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
-
-RECT childRect(HWND child) {
-    RECT r;
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
+using test::childRect;
+using test::sameRect;
 
 TEST(Window, ClassHasIconsAndHandlersSeeTheirMessages) {
     registerTestClass();
