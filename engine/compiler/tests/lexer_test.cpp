@@ -216,6 +216,7 @@ TEST(Lexer, DiagnosticTexts) {
                              "warning: line 2: ECMAScript don't allow line terminators in string constants\r\n",
          true},
         {"'a\\\nb'", "", true}, // a continuation is not a line terminator in the literal
+        {std::string("x = 'ab\0cd'", 11), "error: line 0: unterminated string constant\r\n"},
     };
     for (const MessageCase& c : cases) {
         EXPECT_EQ(Lex(c.source, c.strictStrings).messages, c.messages) << "source: " << c.source;

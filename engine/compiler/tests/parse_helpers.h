@@ -29,11 +29,7 @@ inline std::string SyntaxError(int line, const std::string& message) {
     return "error: line " + std::to_string(line) + ": syntax error: " + message + "\r\n";
 }
 
-inline CompileOptions WarnMissingSemicolons() {
-    CompileOptions options;
-    options.warnMissingSemicolons = true;
-    return options;
-}
+inline CompileOptions WarnMissingSemicolons() { return CompileOptions::FromFlags(kCompileWarnMissingSemicolons); }
 
 struct TreeCase {
     std::string source;

@@ -191,6 +191,17 @@ TEST(ParserStatements, SemicolonRuleWarnsOnlyWhenAsked) {
     }
 }
 
+TEST(CompileOptions, FromFlagWord) {
+    const CompileOptions defaults = CompileOptions::FromFlags(0x58200); // the context's default flags
+    EXPECT_FALSE(defaults.warnMissingSemicolons);
+    EXPECT_FALSE(defaults.strictStrings);
+    const CompileOptions both = CompileOptions::FromFlags(0x300000 | kCompileLineTable);
+    EXPECT_TRUE(both.warnMissingSemicolons);
+    EXPECT_TRUE(both.strictStrings);
+    EXPECT_EQ(Messages("'a\nb'", CompileOptions::FromFlags(kCompileStrictStrings)),
+              "warning: line 0: ECMAScript don't allow line terminators in string constants\r\n");
+}
+
 TEST(ParserStatements, StatementLines) {
     const ParsedScript parsed = ParseScript(
         "try {\n"                  // 0
