@@ -34,21 +34,18 @@ void Md5::compress(const std::uint8_t* block) {
     for (int i = 0; i < 16; ++i) words[i] = loadLe32(block + 4 * i);
 
     std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
-    for (int i = 0; i < 64; ++i) {
-        std::uint32_t f;
-        int word;
-        switch (i / 16) {
-        case 0: f = (b & c) | (~b & d); word = i; break;
-        case 1: f = (b & d) | (c & ~d); word = (5 * i + 1) % 16; break;
-        case 2: f = b ^ c ^ d; word = (3 * i + 5) % 16; break;
-        default: f = c ^ (b | ~d); word = (7 * i) % 16; break;
-        }
+    // One step: a new word from the round function, rotated, and the registers shifted on.
+    const auto step = [&](std::uint32_t f, int i, int word) {
         const std::uint32_t rotated = rotateLeft(a + f + kSines[i] + words[word], kShifts[i / 16][i % 4]);
         a = d;
         d = c;
         c = b;
         b = b + rotated;
-    }
+    };
+    for (int i = 0; i < 16; ++i) step((b & c) | (~b & d), i, i);
+    for (int i = 16; i < 32; ++i) step((b & d) | (c & ~d), i, (5 * i + 1) % 16);
+    for (int i = 32; i < 48; ++i) step(b ^ c ^ d, i, (3 * i + 5) % 16);
+    for (int i = 48; i < 64; ++i) step(c ^ (b | ~d), i, (7 * i) % 16);
     state_[0] += a;
     state_[1] += b;
     state_[2] += c;

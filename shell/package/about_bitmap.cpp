@@ -1,7 +1,7 @@
 #include "shell/package/about_bitmap.h"
 
 #include "shell/package/binary_file.h"
-#include "shell/package/sm_blob.h"
+#include "shell/package/blob_resource.h"
 
 namespace lumox::package {
 
@@ -10,15 +10,10 @@ AboutBitmap::AboutBitmap(ResourceSource& resources, HostSystem& system, std::str
 
 std::string AboutBitmap::path(const BlobReporter& report) {
     if (written_ && system_.fileExists(path_)) return path_;
-    const std::optional<Bytes> resource = resources_.find("KAVREL", "BK");
-    if (!resource) return {};
-    InflatedBlob blob = inflateBlob(*resource);
-    if (!blob.data) {
-        report(blob.error);
-        return {};
-    }
+    const std::optional<Bytes> picture = loadBlobResource(resources_, "KAVREL", "BK", report);
+    if (!picture) return {};
     BinaryFile file(path_, "wb");
-    if (!file || !file.write(blob.data->data(), blob.data->size()) || !file.close()) {
+    if (!file || !file.write(picture->data(), picture->size()) || !file.close()) {
         system_.removeFile(path_);
         return {};
     }

@@ -2,7 +2,7 @@
 
 #include "shell/package/byte_reader.h"
 #include "shell/package/byte_writer.h"
-#include "shell/package/sm_blob.h"
+#include "shell/package/blob_resource.h"
 
 #include <algorithm>
 
@@ -40,11 +40,10 @@ std::optional<Bytes> serializeFlashPlayerRecord(const FlashPlayerRecord& record)
 }
 
 std::optional<FlashPlayerRecord> readFlashPlayerRecord(ResourceSource& resources) {
-    const std::optional<Bytes> resource = resources.find("KAVREL", "FP");
-    if (!resource) return std::nullopt;
-    const InflatedBlob blob = inflateBlob(*resource);
-    if (!blob.data) return std::nullopt;
-    return parseFlashPlayerRecord(*blob.data);
+    // Read without a message: a missing or failing blob simply means no package.
+    const std::optional<Bytes> record = loadBlobResource(resources, "KAVREL", "FP", nullptr);
+    if (!record) return std::nullopt;
+    return parseFlashPlayerRecord(*record);
 }
 
 } // namespace lumox::package

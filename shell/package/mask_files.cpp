@@ -2,20 +2,15 @@
 
 #include "shell/package/binary_file.h"
 #include "shell/package/relative_path.h"
-#include "shell/package/sm_blob.h"
+#include "shell/package/blob_resource.h"
 
 namespace lumox::package {
 
 WindowMaskList writeMaskFiles(ResourceSource& resources, const std::string& temporaryFolder,
                               const BlobReporter& report) {
-    const std::optional<Bytes> resource = resources.find("KAVREL", "RG");
-    if (!resource) return {};
-    InflatedBlob blob = inflateBlob(*resource);
-    if (!blob.data) {
-        report(blob.error);
-        return {};
-    }
-    std::optional<WindowMaskList> masks = parseWindowMasks(*blob.data);
+    const std::optional<Bytes> list = loadBlobResource(resources, "KAVREL", "RG", report);
+    if (!list) return {};
+    std::optional<WindowMaskList> masks = parseWindowMasks(*list);
     if (!masks) return {};
     for (const auto& mask : *masks) {
         const std::string fileName = mask.name + ".msk";

@@ -2,7 +2,7 @@
 
 #include "engine/name_hash.h"
 #include "shell/package/ansi_text.h"
-#include "shell/package/sm_blob.h"
+#include "shell/package/blob_resource.h"
 
 namespace lumox::package {
 
@@ -20,14 +20,9 @@ const Bytes* ModuleCache::moduleResource(std::string_view name) {
     for (const auto& entry : bucket) {
         if (equalsIgnoringCase(entry->name, name)) return &entry->bytes;
     }
-    const std::optional<Bytes> resource = resources_.find("LUMOX", name);
-    if (!resource) return nullptr;
-    InflatedBlob blob = inflateBlob(*resource);
-    if (!blob.data) {
-        report_(blob.error);
-        return nullptr;
-    }
-    bucket.push_back(std::make_unique<Entry>(Entry{std::string(name), std::move(*blob.data)}));
+    std::optional<Bytes> module = loadBlobResource(resources_, "LUMOX", name, report_);
+    if (!module) return nullptr;
+    bucket.push_back(std::make_unique<Entry>(Entry{std::string(name), std::move(*module)}));
     return &bucket.back()->bytes;
 }
 

@@ -1,7 +1,7 @@
 #include "shell/package/settings_loader.h"
 
 #include "shell/package/fingerprint.h"
-#include "shell/package/sm_blob.h"
+#include "shell/package/blob_resource.h"
 
 namespace lumox::package {
 namespace {
@@ -25,14 +25,9 @@ SettingsRecord loadSettings(ResourceSource& resources, ProfileStore& profile,
         }
     }
 
-    const std::optional<Bytes> packaged = resources.find("KAVREL", "ST");
+    const std::optional<Bytes> packaged = loadBlobResource(resources, "KAVREL", "ST", report);
     if (!packaged) return {};
-    InflatedBlob blob = inflateBlob(*packaged);
-    if (!blob.data) {
-        report(blob.error);
-        return {};
-    }
-    const std::optional<SettingsRecord> settings = parseSettings(*blob.data);
+    const std::optional<SettingsRecord> settings = parseSettings(*packaged);
     if (!settings) return {};
     saveSettings(profile, *settings);
     return *settings;
