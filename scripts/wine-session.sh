@@ -46,6 +46,13 @@ if [ -n "${fresh:-}" ]; then
     wine reg add 'HKCU\Software\Wine\Drivers\winealsa.drv' /v ALSAInputDevices /t REG_MULTI_SZ /d null /f >/dev/null 2>&1 </dev/null
 fi
 
+# The stand-in movie control, registered under its class id in this prefix on every run (it is
+# cheap and idempotent, and follows a rebuilt or moved file).
+standin="$build_dir/standin/ocx/lumox-standin.ocx"
+if [ -f "$standin" ]; then
+    wine regsvr32 /s "Z:${standin//\//\\}" >/dev/null 2>&1 </dev/null ||
+        echo "wine-session: regsvr32 of the stand-in control failed" >&2
+fi
 
 "$@"
 rc=$?

@@ -1,0 +1,37 @@
+// The stand-in's log: one line per event, fields separated by tabs, in UTF-8, no time stamps, so
+// that tests compare logs as text. Inside a field a tab is written "\t", a line feed "\n", a
+// carriage return "\r" and a backslash "\\". The first field names the event:
+//
+//   Create        module-path                   a control was created from that file
+//   Put           property  value               a property was written
+//   Call          method  argument ...          a method was called (also container calls such as
+//                                               SetClientSite, InPlaceDeactivate, Unadvise,
+//                                               Ambient, Command for WM_COMMAND)
+//   FSCommand     command  argument             the FSCommand event is about to be fired
+//   FlashCall     request                       the FlashCall event is about to be fired
+//   Return        text                          what SetReturnValue gave during that FlashCall
+//   CallFunction  request                       the container called CallFunction
+//   Reply         xml                           CallFunction's answer
+//   SetVariable   name  value                   the container wrote a movie variable
+//   GetVariable   name  value                   the container read a movie variable
+//   Draw          left  top  right  bottom      IViewObject::Draw
+//   Close                                       the container closed the control
+//   Log           text                          a scenario "log" step, or a note (skipped action)
+//   Error         text                          something failed; the text says what
+//
+// Integers are written in decimal, booleans as "true" and "false".
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumox::standin {
+
+std::string EscapeLogField(std::string_view field);
+
+// The fields joined by tabs, each escaped, with the final line feed.
+std::string FormatLogLine(const std::vector<std::string>& fields);
+
+} // namespace lumox::standin

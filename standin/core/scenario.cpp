@@ -1,0 +1,103 @@
+#include "standin/core/scenario.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace lumox::standin {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Splits off the first word; the rest keeps its inner spaces.
+std::string_view FirstWord(std::string_view& s) {
+    s = Trim(s);
+    const std::size_t end = s.find_first_of(" \t");
+    const std::string_view word = s.substr(0, end);
+    s = end == std::string_view::npos ? std::string_view{} : Trim(s.substr(end));
+    return word;
+}
+
+bool ParseNumber(std::string_view s, std::uint64_t& value) {
+    if (s.empty() || s.size() > 12)
+        return false;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+    return error == std::errc{} && end == s.data() + s.size();
+}
+
+} // namespace
+
+void Scenario::parse(std::string_view text, int frame) {
+    int lineNumber = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        ++lineNumber;
+        std::string_view rest = line;
+        const std::string_view word = FirstWord(rest);
+        if (word.empty())
+            continue;
+        auto fail = [&](const char* why) {
+            errors.push_back("scenario line " + std::to_string(lineNumber) + ": " + why + ": " +
+                             std::string(Trim(line)));
+        };
+        Step step;
+        if (word == "frame") {
+            std::uint64_t n = 0;
+            if (!ParseNumber(rest, n) || n < 1 || n > 65536)
+                fail("a frame number from 1 is needed");
+            else
+                frame = static_cast<int>(n);
+            continue;
+        } else if (word == "fscommand" || word == "callback" || word == "set") {
+            step.kind = word == "fscommand" ? Step::FsCommand : word == "callback" ? Step::Callback : Step::Set;
+            step.first = std::string(FirstWord(rest));
+            step.second = std::string(rest);
+            if (step.first.empty()) {
+                fail("a name is needed");
+                continue;
+            }
+            if (step.kind == Step::Callback && step.second.empty()) {
+                fail("a reply is needed");
+                continue;
+            }
+        } else if (word == "call") {
+            step.kind = Step::Call;
+            step.first = std::string(rest);
+        } else if (word == "wait") {
+            step.kind = Step::Wait;
+            step.first = std::string(FirstWord(rest));
+            step.milliseconds = kDefaultWaitMs;
+            // A last word of digits after the text is the time limit.
+            const std::size_t lastSpace = rest.find_last_of(" \t");
+            std::uint64_t ms = 0;
+            if (lastSpace != std::string_view::npos && ParseNumber(rest.substr(lastSpace + 1), ms)) {
+                step.milliseconds = static_cast<std::uint32_t>(std::min<std::uint64_t>(ms, kLongestWaitMs));
+                rest = Trim(rest.substr(0, lastSpace));
+            }
+            step.second = std::string(rest);
+            if (step.first.empty()) {
+                fail("a variable is needed");
+                continue;
+            }
+        } else if (word == "log") {
+            step.kind = Step::Log;
+            step.first = std::string(rest);
+        } else if (word == "quit") {
+            step.kind = Step::Quit;
+        } else {
+            fail("unknown step");
+            continue;
+        }
+        frames[frame].push_back(std::move(step));
+    }
+}
+
+} // namespace lumox::standin

@@ -1,0 +1,42 @@
+// The scenario a test movie carries in tag 1000 (which real players skip): one step a line.
+//
+//   frame N                 the steps after it run when frame N (1 = the first) is first entered;
+//                           steps before any "frame" line belong to the frame holding the tag
+//   fscommand CMD [ARG]     fire FSCommand (ARG is the rest of the line)
+//   call XML                fire FlashCall with the request XML
+//   callback NAME REPLY     define a movie function for CallFunction; REPLY is XML, "echo"
+//                           (the call's first argument), "fail" or "reenter XML"
+//   set VAR TEXT            set a movie variable
+//   wait VAR TEXT [MS]      hold the timeline until VAR is TEXT, or MS milliseconds (10 s by
+//                           default, 60 s at most) have passed
+//   log TEXT                write a Log line
+//   quit                    fire FSCommand "quit"
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumox::standin {
+
+struct Step {
+    enum Kind { FsCommand, Call, Callback, Set, Wait, Log, Quit } kind = Log;
+    std::string first;  // CMD, XML, NAME, VAR, TEXT
+    std::string second; // ARG, REPLY, TEXT
+    std::uint32_t milliseconds = 0;
+};
+
+constexpr std::uint32_t kDefaultWaitMs = 10000;
+constexpr std::uint32_t kLongestWaitMs = 60000;
+
+struct Scenario {
+    std::map<int, std::vector<Step>> frames; // by 1-based frame number
+    std::vector<std::string> errors;         // lines that are no step
+
+    // Adds the steps of one scenario text found in the given frame.
+    void parse(std::string_view text, int frame = 1);
+};
+
+} // namespace lumox::standin

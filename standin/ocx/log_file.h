@@ -1,0 +1,12 @@
+// Appends one line (see standin/core/log_line.h for the format) to the file that
+// LUMOX_STANDIN_LOG names; nothing is written when it is not set.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lumox::standin {
+
+void WriteLog(const std::vector<std::string>& fields);
+
+} // namespace lumox::standin
