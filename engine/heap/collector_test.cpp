@@ -132,7 +132,7 @@ TEST_F(CollectorTest, StressModeNeverFreesWhatIsReachable) {
             switch (random() % 3) {
             case 0: *top = Value::Object(NewObject(e())); break;
             case 1: *top = Value::Array(NewArray(e())); break;
-            default: *top = StringFromAnsi(e(), "text " + std::to_string(step)); break;
+            default: *top = StringFromAnsi(e(), Numbered("text ", step)); break;
             }
             e().stackTop = top - 1;
             MaybeCollect(e());

@@ -30,6 +30,11 @@ protected:
     Engine& e() { return *engine; }
     Value Str(std::string_view ansi) { return StringFromAnsi(*engine, ansi); }
     static std::string Text(const Value& v) { return StringToAnsi(v); }
+    // prefix followed by the number (appending sidesteps a false -Wrestrict of GCC 12 at -O3).
+    static std::string Numbered(std::string prefix, long long n) {
+        prefix += std::to_string(n);
+        return prefix;
+    }
     SymbolId Sym(std::string_view name) { return Intern(*engine, name); }
     Value& Global(std::string_view name) { return engine->globals.cells[Sym(name)]; }
 
