@@ -23,6 +23,8 @@ public:
     virtual std::string windowsDirectory() = 0;
     // A new GUID in registry text form: 38 characters with the braces.
     virtual std::string newGuid() = 0;
+    // The running program's file: the executable that carries the package.
+    virtual std::string executablePath() = 0;
 
     virtual bool fileExists(const std::string& path) = 0;
     virtual bool directoryExists(const std::string& path) = 0;

@@ -31,6 +31,11 @@ std::string NativeHostSystem::newGuid() {
     return guidText(std::uint32_t(random()), std::uint16_t(random()), data3, data4);
 }
 
+std::string NativeHostSystem::executablePath() {
+    std::error_code error;
+    return fs::read_symlink("/proc/self/exe", error).string();
+}
+
 bool NativeHostSystem::fileExists(const std::string& path) {
     std::error_code error;
     return fs::is_regular_file(path, error);

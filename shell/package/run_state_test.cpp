@@ -168,6 +168,7 @@ public:
     }
     std::string windowsDirectory() override { return windows; }
     std::string newGuid() override { return testHost().newGuid(); }
+    std::string executablePath() override { return testHost().executablePath(); }
     bool fileExists(const std::string& p) override { return testHost().fileExists(p); }
     bool directoryExists(const std::string& p) override { return testHost().directoryExists(p); }
     bool createDirectory(const std::string& p) override { return testHost().createDirectory(p); }

@@ -46,6 +46,12 @@ std::string Win32HostSystem::newGuid() {
     return guidText(guid.Data1, guid.Data2, guid.Data3, data4);
 }
 
+std::string Win32HostSystem::executablePath() {
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::string(path, length) : std::string();
+}
+
 bool Win32HostSystem::fileExists(const std::string& path) {
     const DWORD attributes = attributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);

@@ -10,6 +10,7 @@ public:
     std::optional<std::string> environment(std::string_view name) override;
     std::string windowsDirectory() override;
     std::string newGuid() override;
+    std::string executablePath() override;
 
     bool fileExists(const std::string& path) override;
     bool directoryExists(const std::string& path) override;

@@ -1,4 +1,6 @@
 // The Win32 side of packaged data, against Wine's real registry, resources and file system.
+#include "shell/package/file_store_reader.h"
+#include "shell/package/file_store_writer.h"
 #include "shell/package/memory_resources.h"
 #include "shell/package/settings_loader.h"
 #include "shell/package/fingerprint.h"
@@ -12,6 +14,9 @@
 
 #include <windows.h>
 #include <shlwapi.h>
+
+#include <cstdlib>
+#include <fstream>
 
 namespace lumox::package {
 namespace {
@@ -119,6 +124,51 @@ TEST(Win32HostSystem, EnvironmentAndWindowsDirectory) {
     SetEnvironmentVariableA("LUMOX_PACKAGE_TEST", nullptr);
     EXPECT_FALSE(host.environment("LUMOX_PACKAGE_TEST"));
     EXPECT_TRUE(host.directoryExists(host.windowsDirectory()));
+}
+
+// Run by SelfStore.ACopyWithAStoreRunsAndFindsItsFiles in a copy of this program that carries a
+// store: the copy finds the file through its own path and writes what it read where it is told.
+TEST(SelfStore, ReadsTheFileThisProgramCarries) {
+    const char* result = std::getenv("LUMOX_SELF_STORE_RESULT");
+    if (!result) GTEST_SKIP() << "run only inside a copy that carries a store";
+    Win32HostSystem host;
+    auto temp = TemporaryFolder::create(host);
+    ASSERT_TRUE(temp);
+    const std::string path = FileStoreReader(host, host.executablePath(), temp->path()).additionalFile("Data/Probe.TXT");
+    ASSERT_FALSE(path.empty());
+    std::ifstream in(path, std::ios::binary);
+    std::ofstream(result, std::ios::binary) << std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(SelfStore, ACopyWithAStoreRunsAndFindsItsFiles) {
+    Win32HostSystem host;
+    auto scratch = TemporaryFolder::create(host);
+    ASSERT_TRUE(scratch);
+    const std::string copy = scratch->path() + "carrier.exe";
+    ASSERT_TRUE(CopyFileA(host.executablePath().c_str(), copy.c_str(), FALSE));
+    FileStoreWriter writer;
+    const std::string content = "carried by the executable";
+    ASSERT_TRUE(writer.addFileBytes("data/probe.txt", Bytes(content.begin(), content.end())));
+    ASSERT_TRUE(writer.appendTo(copy)) << writer.error();
+
+    const std::string result = scratch->path() + "result.txt";
+    SetEnvironmentVariableA("LUMOX_SELF_STORE_RESULT", result.c_str());
+    std::string commandLine = "\"" + copy + "\" --gtest_filter=SelfStore.ReadsTheFileThisProgramCarries";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    const BOOL started = CreateProcessA(copy.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                        nullptr, &startup, &process);
+    SetEnvironmentVariableA("LUMOX_SELF_STORE_RESULT", nullptr);
+    ASSERT_TRUE(started);
+    WaitForSingleObject(process.hProcess, 60000);
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(exitCode, 0u);
+    std::ifstream in(result, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), content);
 }
 
 } // namespace
