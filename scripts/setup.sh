@@ -11,6 +11,7 @@ packages=(
   libboost1.81-dev zlib1g-dev libz-mingw-w64-dev
   libgtest-dev googletest
   clang-14 libclang-rt-14-dev
+  openssl
   python3
 )
 
