@@ -72,6 +72,20 @@ TEST(ParserLimits, DeepNestingIsASyntaxErrorNotACrash) {
     EXPECT_EQ(testing::Messages(Repeat("{", 100000)), expected);
 }
 
+// Around the limit the parse recurses deepest: it must finish either way, with a tree or with
+// the one error line.
+TEST(ParserLimits, DeepestAcceptedNestingFitsTheStack) {
+    const std::string tooDeep = SyntaxError(0, Parser::kTooDeeplyNested);
+    for (const NestingCase& c : kNestingCases) {
+        for (int n = Parser::kMaxNestingDepth / 2 - 4; n <= Parser::kMaxNestingDepth + 1; ++n) {
+            const ParsedScript parsed = ParseScript(c.Make(n));
+            if (parsed.tree == nullptr) {
+                ASSERT_EQ(parsed.messages, tooDeep) << c.name << " nested " << n;
+            }
+        }
+    }
+}
+
 TEST(ParserLimits, NestingLimitIsExact) {
     // Each level of `{` is one statement, so the blocks reach the limit exactly.
     const int limit = Parser::kMaxNestingDepth;
