@@ -2,9 +2,21 @@
 
 #include <utility>
 
+#ifdef _WIN32
+#include <share.h>
+#endif
+
 namespace lumox::package {
 
 BinaryFile::BinaryFile(const std::string& path, const char* mode) : file_(std::fopen(path.c_str(), mode)) {}
+
+BinaryFile BinaryFile::openSharedForReading(const std::string& path) {
+#ifdef _WIN32
+    return BinaryFile(_fsopen(path.c_str(), "rb", _SH_DENYWR));
+#else
+    return BinaryFile(path, "rb");
+#endif
+}
 
 BinaryFile::~BinaryFile() { close(); }
 

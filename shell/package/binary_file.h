@@ -11,6 +11,8 @@ class BinaryFile {
 public:
     BinaryFile() = default;
     BinaryFile(const std::string& path, const char* mode);
+    // Opened for reading while others may read but not write it (on Windows; elsewhere plain).
+    static BinaryFile openSharedForReading(const std::string& path);
     ~BinaryFile();
     BinaryFile(BinaryFile&& other) noexcept;
     BinaryFile& operator=(BinaryFile&& other) noexcept;
@@ -31,6 +33,8 @@ public:
     bool close();
 
 private:
+    explicit BinaryFile(std::FILE* file) : file_(file) {}
+
     std::FILE* file_ = nullptr;
 };
 

@@ -179,7 +179,7 @@ std::string FileStoreReader::additionalFile(std::string_view relativePath) {
     std::string joined;
     for (const auto& part : *parts) joined += (joined.empty() ? "" : std::string(1, kPathSeparator)) + part;
 
-    BinaryFile file(executablePath_, "rb");
+    BinaryFile file = BinaryFile::openSharedForReading(executablePath_);
     if (!file) return {};
     std::optional<Entry> folder = openStore(file);
     if (!folder) return besideExecutable(joined);
