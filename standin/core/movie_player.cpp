@@ -270,6 +270,7 @@ void MoviePlayer::runStep(const Step& step) {
         break;
     case Step::Log: note(step.first); break;
     case Step::Quit: events_.fsCommand("quit", ""); break;
+    case Step::Print: events_.print(); break;
     }
 }
 

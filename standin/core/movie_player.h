@@ -23,6 +23,7 @@ public:
     virtual std::string flashCall(const std::string& request) = 0;
     virtual void log(const std::vector<std::string>& fields) = 0;
     virtual void frameEntered() {}
+    virtual void print() {}
 };
 
 class MoviePlayer {

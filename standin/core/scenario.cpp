@@ -92,6 +92,8 @@ void Scenario::parse(std::string_view text, int frame) {
             step.first = std::string(rest);
         } else if (word == "quit") {
             step.kind = Step::Quit;
+        } else if (word == "print") {
+            step.kind = Step::Print;
         } else {
             fail("unknown step");
             continue;

@@ -11,6 +11,7 @@
 //                           default, 60 s at most) have passed
 //   log TEXT                write a Log line
 //   quit                    fire FSCommand "quit"
+//   print                   print the current frame, asking the print dialog (PrintDlgA) first
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,7 @@
 namespace lumox::standin {
 
 struct Step {
-    enum Kind { FsCommand, Call, Callback, Set, Wait, Log, Quit } kind = Log;
+    enum Kind { FsCommand, Call, Callback, Set, Wait, Log, Quit, Print } kind = Log;
     std::string first;  // CMD, XML, NAME, VAR, TEXT
     std::string second; // ARG, REPLY, TEXT
     std::uint32_t milliseconds = 0;

@@ -18,13 +18,14 @@ TEST(StandinScenario, StepsByFrame) {
             "wait w\n"
             "wait x y 99999999\n"
             "\n"
-            "quit\n",
+            "quit\n"
+            "print\n",
             1);
     EXPECT_TRUE(s.errors.empty());
     ASSERT_EQ(s.frames[1].size(), 1u);
     EXPECT_EQ(s.frames[1][0].first, "before any frame");
     const std::vector<Step>& f2 = s.frames[2];
-    ASSERT_EQ(f2.size(), 9u);
+    ASSERT_EQ(f2.size(), 10u);
     EXPECT_EQ(f2[0].kind, Step::FsCommand);
     EXPECT_EQ(f2[0].first, "cmd");
     EXPECT_EQ(f2[0].second, "an argument  with spaces");
@@ -42,6 +43,7 @@ TEST(StandinScenario, StepsByFrame) {
     EXPECT_EQ(f2[6].milliseconds, kDefaultWaitMs);
     EXPECT_EQ(f2[7].milliseconds, kLongestWaitMs); // every wait is bounded
     EXPECT_EQ(f2[8].kind, Step::Quit);
+    EXPECT_EQ(f2[9].kind, Step::Print);
 }
 
 TEST(StandinScenario, BadLinesAreReportedNotRun) {

@@ -131,6 +131,7 @@ private:
     std::string flashCall(const std::string& request) override;
     void log(const std::vector<std::string>& fields) override;
     void frameEntered() override;
+    void print() override; // control_print.cpp
 
     // WindowOwner: the in-place child window
     LRESULT onMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;

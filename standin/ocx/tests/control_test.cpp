@@ -364,8 +364,6 @@ COLORREF ScreenPixel(HWND window, int x, int y) {
 TEST_F(StandinControl, PaintsAndDrawsTheBackgroundColour) {
     Host host;
     ASSERT_TRUE(host.window);
-    const DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    const DWORD userBefore = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
     for (int round = 0; round < 3; ++round) {
         IDispatch* control = create();
         ASSERT_TRUE(control);
@@ -383,6 +381,7 @@ TEST_F(StandinControl, PaintsAndDrawsTheBackgroundColour) {
         EXPECT_TRUE(IsWindowVisible(child));
 
         ASSERT_EQ(Put(control, 102, WinePath(RED_MOVIE).c_str()), S_OK);
+        EXPECT_TRUE(FindWindowExW(HWND_MESSAGE, nullptr, L"LumoxStandinWindow", nullptr)); // the clock
         Pump(100);
         EXPECT_EQ(ScreenPixel(host.window, 120, 60), RGB(0x33, 0x66, 0x99)); // the movie's colour
         EXPECT_EQ(ScreenPixel(host.window, 10, 60), RGB(0, 0, 0));          // the host outside it
@@ -424,9 +423,9 @@ TEST_F(StandinControl, PaintsAndDrawsTheBackgroundColour) {
         control->Release();
         site->Release();
     }
-    Pump(20);
-    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore);
-    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), userBefore);
+    // Wine's GetGuiResources answers 0, so the windows are counted by class instead.
+    EXPECT_FALSE(FindWindowExW(HWND_MESSAGE, nullptr, L"LumoxStandinWindow", nullptr));
+    EXPECT_FALSE(FindWindowExW(host.window, nullptr, L"LumoxStandinWindow", nullptr));
     const std::vector<std::string> lines = log();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Draw\t0\t0\t40\t30"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Call\tAmbient\tUserMode\ttrue"), lines.end());
