@@ -3,6 +3,7 @@
 #include "shell/package/fingerprint.h"
 #include "shell/package/flash_player_record.h"
 #include "shell/package/movie_list_record.h"
+#include "shell/package/settings_fields.h"
 #include "shell/package/settings_record.h"
 #include "shell/package/sm_blob.h"
 #include "shell/package/window_mask_list.h"
@@ -170,6 +171,22 @@ TEST(SettingsRecord, FieldsSitInRecordOrder) {
     EXPECT_EQ(reader.u16(), 0x3333);
     // A default record: 16 absent texts, 22 u32, 6 u16 and two fonts.
     EXPECT_EQ(bytes.size(), 16 * 4 + 22 * 4 + 6 * 2 + 2 * (5 * 4 + 8 + 4));
+}
+
+TEST(SettingsFields, NameEveryMemberOnceAndFindThemByName) {
+    SettingsRecord record;
+    int named = 0;
+    for (const auto& field : settingsFields()) {
+        if (field.kind == SettingsField::Kind::Zero32) continue;
+        ++named;
+        EXPECT_EQ(findSettingsField(field.name), &field) << field.name;
+    }
+    EXPECT_EQ(named, 44);
+    EXPECT_EQ(findSettingsField("caption")->text, &SettingsRecord::caption);
+    EXPECT_EQ(findSettingsField("caption")->fieldBytes, 260u);
+    EXPECT_EQ(findSettingsField("hotKeyCode")->kind, SettingsField::Kind::Number16);
+    EXPECT_EQ(findSettingsField("Caption"), nullptr);
+    EXPECT_EQ(findSettingsField(""), nullptr);
 }
 
 TEST(SettingsRecord, ReservedFieldsAreWrittenZero) {

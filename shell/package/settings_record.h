@@ -1,7 +1,7 @@
 // The settings record of the window, interaction, behaviour, help and About box: packaged as "ST"
-// and kept in the profile as the saved options, in one serialization. Fields are in record order;
-// the two reserved u32 fields that are written 0 and ignored (after helpFile and after
-// pictureFile) have no member.
+// and kept in the profile as the saved options, in one serialization. Members are in record
+// order, which settingsFields() fixes; the two reserved u32 fields that are written 0 and ignored
+// (after helpFile and after pictureFile) have no member.
 #pragma once
 
 #include "shell/package/byte_reader.h"
