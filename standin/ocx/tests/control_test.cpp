@@ -243,6 +243,11 @@ TEST_F(StandinControl, MethodsNamesAndErrors) {
     EXPECT_EQ(Call(control, 127, {}), DISP_E_BADPARAMCOUNT);
     EXPECT_EQ(Call(control, 4242, {}), DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(Call(control, 199, {L"<null/>"}), E_UNEXPECTED);
+    EXPECT_EQ(Put(control, 102, L"Z:\\no\\such\\movie.swf"), S_OK); // the put succeeds; the log says why
+    EXPECT_EQ(Put(control, 102, WinePath(STANDIN_OCX).c_str()), S_OK);
+    Var frames;
+    Get(control, 124, frames);
+    EXPECT_EQ(frames.v.lVal, 0);
     EXPECT_EQ(newLines(), (std::vector<std::string>{
                               "Call\tFlashVersion",
                               "Call\tFlashVersion",
@@ -257,6 +262,11 @@ TEST_F(StandinControl, MethodsNamesAndErrors) {
                               "Error\tGotoFrame: frame 3 is outside the movie",
                               "Call\tSetReturnValue\t<null/>",
                               "Error\tSetReturnValue outside a FlashCall",
+                              "Put\tMovie\tZ:\\\\no\\\\such\\\\movie.swf",
+                              "Error\tcannot load movie Z:\\\\no\\\\such\\\\movie.swf: cannot open the file (error 3)",
+                              "Put\tMovie\t" + Escaped(WinePath(STANDIN_OCX)),
+                              "Error\tcannot load movie " + Escaped(WinePath(STANDIN_OCX)) +
+                                  ": not a SWF file: the signature is neither FWS nor CWS",
                           }));
 
     LPOLESTR names[] = {const_cast<LPOLESTR>(L"setvariable")};
@@ -412,6 +422,18 @@ TEST_F(StandinControl, PaintsAndDrawsTheBackgroundColour) {
         DeleteObject(bitmap);
         DeleteDC(dc);
 
+        // The player's menu commands reach the control window as WM_COMMAND.
+        Var playing;
+        Get(control, 125, playing);
+        SendMessageW(child, WM_COMMAND, 20039, 0);
+        Var toggled;
+        Get(control, 125, toggled);
+        EXPECT_NE(playing.v.boolVal, toggled.v.boolVal);
+        SendMessageW(child, WM_COMMAND, 20035, 0);
+        Var quality;
+        Get(control, 141, quality);
+        EXPECT_EQ(quality.text(), L"Low");
+
         EXPECT_EQ(inPlace->InPlaceDeactivate(), S_OK);
         EXPECT_FALSE(IsWindow(child));
         EXPECT_EQ(ole->Close(OLECLOSE_NOSAVE), S_OK);
@@ -431,6 +453,7 @@ TEST_F(StandinControl, PaintsAndDrawsTheBackgroundColour) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Call\tAmbient\tUserMode\ttrue"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Call\tAmbient\tLocaleID\t1033"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Close"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Call\tCommand\t20039"), lines.end());
 }
 
 TEST_F(StandinControl, FailureSwitches) {
