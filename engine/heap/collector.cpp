@@ -3,23 +3,17 @@
 #include "engine/heap/heap.h"
 #include "engine/heap/marker.h"
 #include "engine/pins/pin.h"
+#include "engine/value/with_list.h"
 
 namespace lumox {
 
 namespace {
 
-// A with-object list of a stack frame: a collected block of a count and then the values.
-struct WithListHeader {
-    std::uint32_t count;
-    std::uint32_t reserved;
-};
-
 void MarkWithList(Engine& engine, void* block) {
     if (block == nullptr) return;
     MarkBlock(block);
-    const auto* header = static_cast<const WithListHeader*>(block);
-    const auto* values = reinterpret_cast<const Value*>(header + 1);
-    for (std::uint32_t i = 0; i < header->count; ++i) MarkValue(engine, values[i]);
+    const auto* list = static_cast<const WithList*>(block);
+    for (std::uint32_t i = 0; i < list->count; ++i) MarkValue(engine, list->values()[i]);
 }
 
 // The live cells lie above the top, up to the stack's highest cell. Scanning upward, a TAG_FRAME

@@ -8,6 +8,7 @@
 #include "engine/objects/script_object.h"
 #include "engine/pins/pin.h"
 #include "engine/testing/test_engine.h"
+#include "engine/value/with_list.h"
 
 #include <random>
 
@@ -98,6 +99,42 @@ TEST_F(CollectorTest, LongChainThroughNativeMarkOperations) {
     Global("chain") = Value::Undefined();
     Collect(e());
     EXPECT_EQ(destroyed, kDepth);
+}
+
+std::vector<void*> destroyedOnStack;
+
+TEST_F(CollectorTest, ValueStackAboveTheTopAndFrameWithListsAreRoots) {
+    destroyedOnStack.clear();
+    NativeClass* cls = NewClass(e());
+    cls->destroy = [](NativeClass*, void* instance) {
+        if (instance != nullptr) destroyedOnStack.push_back(instance);
+    };
+    e().tagClasses[TAG_NATIVE] = cls;
+    int live = 0, dead = 0;
+    Value* const base = e().stackBase();
+    // An operand cell, then a frame's four header cells (lowest first when scanning upward):
+    // return position, with-object list, frame info, link; then a local.
+    base[0] = Str("operand");
+    auto* list = static_cast<WithList*>(HeapAlloc(e(), sizeof(WithList) + sizeof(Value)));
+    list->count = 1;
+    list->capacity = 1;
+    list->values()[0] = Str("with object");
+    Value frame;
+    frame.tag = TAG_FRAME;
+    base[-1] = frame;
+    base[-2].tag = TAG_FRAMEINFO;
+    base[-3] = frame;
+    base[-3].as.pointer = list;
+    base[-4] = frame;
+    WrapInstance(e(), base[-5], cls, &live);
+    WrapInstance(e(), base[-6], cls, &dead);  // below the top: not live
+    e().stackTop = base - 6;
+    Collect(e());
+    EXPECT_EQ(Text(base[0]), "operand");
+    EXPECT_EQ(Text(list->values()[0]), "with object");
+    EXPECT_EQ(destroyedOnStack, std::vector<void*>{&dead});
+    for (int i = 0; i <= 6; ++i) base[-i] = Value::Undefined();
+    e().stackTop = base;
 }
 
 // The stress mode collects at every collection point. The test plays the interpreter: after each

@@ -34,6 +34,9 @@ enum ValueTag : std::uint32_t {
 
 constexpr int kTagCount = 16;
 
+// An undefined cell has payload 0, except that a global slot never assigned keeps a pointer to its
+// symbol's node there (SymbolName uses it); code that makes an undefined value writes a whole
+// Value::Undefined(), never just the tag.
 struct Value {
     ValueTag tag = TAG_UNDEFINED;
     std::uint32_t reserved = 0;
