@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <new>
 
 namespace lumox::package {
 namespace {
@@ -24,12 +25,22 @@ const char* messageForZlibError(int code) {
 
 InflatedBlob failure(std::string message) { return {std::nullopt, std::move(message)}; }
 
+// An inflate stream that is ended whatever way its user leaves.
+struct InflateStream {
+    z_stream z{};
+    bool started = inflateInit(&z) == Z_OK;
+    ~InflateStream() {
+        if (started) inflateEnd(&z);
+    }
+};
+
 // zlib's one-shot uncompress with an output capacity of `capacity`, giving the same results
 // (Z_BUF_ERROR when the data needs more room, Z_DATA_ERROR for a truncated stream) while the
 // buffer only grows with the output actually produced.
 int inflateBounded(ByteSpan stream, std::size_t capacity, Bytes& out) {
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) return Z_MEM_ERROR;
+    InflateStream inflater;
+    if (!inflater.started) return Z_MEM_ERROR;
+    z_stream& z = inflater.z;
     z.next_in = const_cast<Bytef*>(stream.data());
     z.avail_in = uInt(stream.size());
     out.assign(std::min<std::size_t>(capacity, 64 * 1024), 0);
@@ -37,7 +48,7 @@ int inflateBounded(ByteSpan stream, std::size_t capacity, Bytes& out) {
     int result;
     for (;;) {
         if (produced == out.size() && out.size() < capacity) {
-            out.resize(std::min(capacity, out.size() * 2));
+            out.resize(out.size() > capacity / 2 ? capacity : out.size() * 2);
         }
         std::uint8_t spare;  // room for zlib to report that more output was wanted
         const bool full = produced == out.size();
@@ -70,7 +81,6 @@ int inflateBounded(ByteSpan stream, std::size_t capacity, Bytes& out) {
             break;
         }
     }
-    inflateEnd(&z);
     out.resize(produced);
     return result;
 }
@@ -88,7 +98,12 @@ InflatedBlob inflateBlob(ByteSpan resource) {
     if (resource.size() - kHeaderSize < compressedSize) return failure("Bad compressed data length");
 
     Bytes data;
-    const int code = inflateBounded(resource.subspan(kHeaderSize, compressedSize), uncompressedSize, data);
+    int code;
+    try {
+        code = inflateBounded(resource.subspan(kHeaderSize, compressedSize), uncompressedSize, data);
+    } catch (const std::bad_alloc&) {
+        code = Z_MEM_ERROR;  // the data really is larger than memory allows
+    }
     if (code != Z_OK) return failure(messageForZlibError(code));
     return {std::move(data), {}};
 }
