@@ -30,7 +30,8 @@ created=$(grep -a '^Create' "$work/standin.log" | tr -d '\r')
 echo "stand-in log: $created"
 [ "$(grep -ac '^Create' "$work/standin.log")" = 1 ] || { echo "FAIL: expected one Create line"; exit 1; }
 if [ "$mode" = file ]; then
-    want="Create	${LUMOX_HOST_CONTROL_FILE}"
+    # The log writes a backslash as two.
+    want="Create	${LUMOX_HOST_CONTROL_FILE//\\/\\\\}"
     [ "${created,,}" = "${want,,}" ] || { echo "FAIL: the Create line does not name the copy ($want)"; exit 1; }
 fi
 grep -aq '^Close' "$work/standin.log" || { echo "FAIL: the host did not close the control"; exit 1; }

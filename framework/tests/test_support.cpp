@@ -19,6 +19,25 @@ std::wstring fromUtf8(const std::string& text) {
 
 const wchar_t kParentClass[] = L"LumoxTestParent";
 
+// The log escapes a tab as "\t", a line feed as "\n", a carriage return as "\r" and a
+// backslash as "\\"; the tabs between fields are real ones.
+std::wstring unescape(const std::wstring& line) {
+    std::wstring out;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != L'\\' || i + 1 == line.size()) {
+            out += line[i];
+            continue;
+        }
+        switch (line[++i]) {
+        case L't': out += L'\t'; break;
+        case L'n': out += L'\n'; break;
+        case L'r': out += L'\r'; break;
+        default: out += line[i]; break;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 std::wstring windowsPath(const std::string& unixPath) {
@@ -78,7 +97,7 @@ std::vector<std::wstring> StandinLog::lines() const {
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        result.push_back(fromUtf8(line));
+        result.push_back(unescape(fromUtf8(line)));
     }
     return result;
 }

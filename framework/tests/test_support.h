@@ -22,7 +22,7 @@ bool copyFile(const std::wstring& from, const std::wstring& to);
 
 void setEnvironment(const wchar_t* name, const std::wstring& value); // "" removes it
 
-// The stand-in's log: one line per event, tab-separated fields (read as UTF-8).
+// The stand-in's log: one line per event, tab-separated fields (read as UTF-8, escapes undone).
 class StandinLog {
 public:
     StandinLog(); // a fresh file, named by LUMOX_STANDIN_LOG for this process
