@@ -1,7 +1,7 @@
 #include "shell/package/file_store_reader.h"
 
 #include "engine/platform/code_page.h"
-#include "shell/package/ansi_text.h"
+#include "shell/package/letter_case.h"
 #include "shell/package/byte_reader.h"
 #include "shell/package/file_store_format.h"
 #include "shell/package/relative_path.h"

@@ -1,6 +1,6 @@
 #include "shell/package/file_store_writer.h"
 
-#include "shell/package/ansi_text.h"
+#include "shell/package/letter_case.h"
 #include "shell/package/binary_file.h"
 #include "shell/package/byte_writer.h"
 #include "shell/package/counted_text.h"

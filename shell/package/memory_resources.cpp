@@ -1,6 +1,6 @@
 #include "shell/package/memory_resources.h"
 
-#include "shell/package/ansi_text.h"
+#include "shell/package/letter_case.h"
 
 namespace lumox::package {
 

@@ -1,7 +1,7 @@
 #include "shell/package/module_cache.h"
 
 #include "engine/name_hash.h"
-#include "shell/package/ansi_text.h"
+#include "shell/package/letter_case.h"
 #include "shell/package/blob_resource.h"
 
 namespace lumox::package {

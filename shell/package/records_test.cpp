@@ -1,4 +1,4 @@
-#include "shell/package/ansi_text.h"
+#include "shell/package/letter_case.h"
 #include "shell/package/counted_text.h"
 #include "shell/package/fingerprint.h"
 #include "shell/package/flash_player_record.h"
@@ -70,7 +70,7 @@ TEST(CountedText, WritesTheEmptyTextAsAbsentAndCountsTheNul) {
     EXPECT_EQ(text.data(), Bytes({2, 0, 0, 0, 0xE9, 0, 0, 0}));
 }
 
-TEST(AnsiText, ComparesLettersWithoutCase) {
+TEST(LetterCase, ComparesLettersWithoutCase) {
     EXPECT_TRUE(equalsIgnoringCase("Movie.SWF", "movie.swf"));
     EXPECT_TRUE(equalsIgnoringCase("\xC9t\xE9", "\xE9T\xC9"));  // Été
     EXPECT_FALSE(equalsIgnoringCase("\xD7", "\xF7"));           // times and division signs

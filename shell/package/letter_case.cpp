@@ -1,4 +1,4 @@
-#include "shell/package/ansi_text.h"
+#include "shell/package/letter_case.h"
 
 namespace lumox::package {
 
