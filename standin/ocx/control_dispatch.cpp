@@ -185,9 +185,14 @@ HRESULT StandinControl::callMethod(const Member& member, const std::vector<Dispa
         WriteLog({"Error", name + ": frame " + std::to_string(frame) + " is outside the movie"});
         return E_INVALIDARG;
     };
-    auto noLabel = [&](const std::string& label) {
-        WriteLog({"Error", name + ": the movie has no label " + label});
-        return E_INVALIDARG;
+    auto labelled = [&](const std::string& label, auto action) {
+        const auto frame = player_.frameOfLabel(label);
+        if (!frame) {
+            WriteLog({"Error", name + ": the movie has no label " + label});
+            return E_INVALIDARG;
+        }
+        action(*frame);
+        return S_OK;
     };
     switch (member.id) {
     case 109: case 118: case 119: return S_OK; // zoom and pan: nothing is scaled in a stand-in
@@ -209,13 +214,7 @@ HRESULT StandinControl::callMethod(const Member& member, const std::vector<Dispa
         }
         return S_OK; // other levels hold nothing in a stand-in
     case 143: return player_.gotoFrame(a[1].number) ? S_OK : outside(a[1].number);
-    case 144: {
-        const auto frame = player_.frameOfLabel(a[1].text);
-        if (!frame)
-            return noLabel(a[1].text);
-        player_.gotoFrame(*frame);
-        return S_OK;
-    }
+    case 144: return labelled(a[1].text, [&](int frame) { player_.gotoFrame(frame); });
     case 146: result.text = player_.currentLabel(); return S_OK;
     case 151:
         WriteLog({"SetVariable", a[0].text, a[1].text});
@@ -234,13 +233,7 @@ HRESULT StandinControl::callMethod(const Member& member, const std::vector<Dispa
     case 153: targetProperties_[{a[0].text, a[1].number}] = a[2].text; return S_OK;
     case 154: result.text = targetProperty(a[0].text, a[1].number); return S_OK;
     case 155: return player_.callFrame(a[1].number) ? S_OK : outside(a[1].number);
-    case 156: {
-        const auto frame = player_.frameOfLabel(a[1].text);
-        if (!frame)
-            return noLabel(a[1].text);
-        player_.callFrame(*frame);
-        return S_OK;
-    }
+    case 156: return labelled(a[1].text, [&](int frame) { player_.callFrame(frame); });
     case 157: targetProperties_[{a[0].text, a[1].number}] = FormatReal(a[2].real); return S_OK;
     case 158: result.real = std::strtod(targetProperty(a[0].text, a[1].number).c_str(), nullptr); return S_OK;
     case 198: {

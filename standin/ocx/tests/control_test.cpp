@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "standin/ocx/identifiers.h"
+#include "standin/ocx/member_table.h"
 #include "standin/ocx/tests/dispatch_calls.h"
 #include "standin/ocx/tests/recording_sink.h"
 #include "standin/ocx/tests/test_site.h"
@@ -343,6 +344,65 @@ TEST_F(StandinControl, ScenarioDrivesFsCommandAndFlashCall) {
     point->Release();
     container->Release();
     sink->Release();
+    control->Release();
+}
+
+TEST_F(StandinControl, TimelineAndTargetMethods) {
+    IDispatch* control = create();
+    ASSERT_TRUE(control);
+    ASSERT_EQ(Put(control, 125, false), S_OK);
+    ASSERT_EQ(Put(control, 102, WinePath(FRAMES_MOVIE).c_str()), S_OK);
+    Var value;
+    ASSERT_TRUE(PumpUntil([&] { return SUCCEEDED(Get(control, -525, value)) && value.v.lVal == 4; }));
+    Pump(50); // the first frame is entered
+    struct Step {
+        DISPID id;
+        std::vector<Var> arguments;
+        HRESULT hr;
+        Var result; // VT_EMPTY: no result to check
+    };
+    const Step steps[] = {
+        {124, {}, S_OK, 3}, // TotalFrames, read as a method
+        {128, {}, S_OK, 0},
+        {144, {L"/", L"middle"}, S_OK, {}},
+        {145, {L"/"}, S_OK, 1},
+        {146, {L"_root"}, S_OK, L"middle"},
+        {144, {L"/", L"nowhere"}, E_INVALIDARG, {}},
+        {127, {2}, S_OK, {}},
+        {128, {}, S_OK, 2},
+        {154, {L"/", 4}, S_OK, L"3"},
+        {154, {L"/", 5}, S_OK, L"3"},
+        {114, {}, S_OK, {}},
+        {128, {}, S_OK, 1},
+        {116, {}, S_OK, {}},
+        {128, {}, S_OK, 0},
+        {115, {}, S_OK, {}},
+        {107, {}, S_OK, 1}, // FrameNum
+        {131, {2}, S_OK, true},
+        {131, {3}, S_OK, false},
+        {130, {}, S_OK, 100},
+        {129, {}, S_OK, false},
+        {112, {}, S_OK, {}},
+        {129, {}, S_OK, true},
+        {126, {}, S_OK, {}},
+        {129, {}, S_OK, false},
+        {143, {L"/", 7}, E_INVALIDARG, {}},
+    };
+    int row = 0;
+    for (const Step& step : steps) {
+        Var result;
+        const Member kind = *FindMember(step.id);
+        const HRESULT hr = kind.kind == Member::Method ? Call(control, step.id, step.arguments, &result)
+                                                       : Get(control, step.id, result);
+        EXPECT_EQ(hr, step.hr) << "row " << row;
+        if (step.result.v.vt != VT_EMPTY) {
+            EXPECT_EQ(result.v.vt, step.result.v.vt) << "row " << row;
+            EXPECT_EQ(VarCmp(&result.v, const_cast<VARIANT*>(&step.result.v), LOCALE_USER_DEFAULT, 0),
+                      static_cast<HRESULT>(VARCMP_EQ))
+                << "row " << row;
+        }
+        ++row;
+    }
     control->Release();
 }
 
