@@ -93,6 +93,36 @@ TEST_F(Containment, ByClassIdAsAVisibleChildWithItsId) {
     }
 }
 
+// The container's calls in the order the control saw them: the site before anything else (the
+// control asks for OLEMISC_SETCLIENTSITEFIRST), the ambient properties, and the tear-down in
+// one order.
+TEST_F(Containment, SiteFirstAmbientPropertiesAndTearDownOrder) {
+    {
+        CShockwaveFlash flash;
+        ASSERT_EQ(flash.create(parent.handle(), area), S_OK);
+    }
+    std::vector<std::wstring> calls;
+    for (const auto& line : log.lines()) {
+        const bool container = line.rfind(L"Call\tSetClientSite", 0) == 0 || line.rfind(L"Call\tAdvise", 0) == 0 ||
+                               line.rfind(L"Call\tUnadvise", 0) == 0 || line.rfind(L"Call\tAmbient", 0) == 0 ||
+                               line.rfind(L"Call\tInPlaceDeactivate", 0) == 0 || line == L"Close";
+        if (container) calls.push_back(line);
+    }
+    const std::wstring locale = std::to_wstring(GetUserDefaultLCID());
+    const std::vector<std::wstring> expected = {
+        L"Call\tSetClientSite\tsite",
+        L"Call\tAdvise\t1",
+        L"Call\tAmbient\tUserMode\ttrue",
+        L"Call\tAmbient\tUIDead\tfalse",
+        L"Call\tAmbient\tLocaleID\t" + locale,
+        L"Call\tUnadvise\t1",
+        L"Call\tInPlaceDeactivate",
+        L"Close",
+        L"Call\tSetClientSite\tnull",
+    };
+    EXPECT_EQ(calls, expected);
+}
+
 TEST_F(Containment, FromACopyInAnotherFolderWhichIsFreedAfterwards) {
     const std::wstring copy = copyOfStandin();
     {
