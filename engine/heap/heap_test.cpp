@@ -114,5 +114,13 @@ TEST_F(HeapTest, ThresholdDecidesWhenTheInterpreterCollects) {
     EXPECT_EQ(e().heap.sinceCollection, 0u);
 }
 
+TEST_F(HeapTest, NothingCollectsInsideANativeCallEvenPastTheThreshold) {
+    // A native holds its temporaries in C variables only; allocation itself never collects.
+    std::vector<Value> temporaries;
+    while (e().heap.sinceCollection < 2 * kCollectThreshold) temporaries.push_back(Str(std::string(1000, 'x')));
+    EXPECT_EQ(e().heap.collections, 0u);
+    for (const Value& t : temporaries) ASSERT_EQ(Text(t), std::string(1000, 'x'));
+}
+
 } // namespace
 } // namespace lumox
