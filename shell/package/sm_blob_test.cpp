@@ -2,9 +2,28 @@
 
 #include "shell/package/byte_writer.h"
 
+#include "shell/package/counted_text.h"
+#include "shell/package/window_mask_list.h"
+
 #include <gtest/gtest.h>
 
 #include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+// The largest single allocation of this test program since the last reset: claims read from
+// packaged data must never turn into allocations of the claimed size.
+static std::size_t largestAllocation = 0;
+
+void* operator new(std::size_t size) {
+    largestAllocation = std::max(largestAllocation, size);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace lumox::package {
 namespace {
@@ -93,9 +112,30 @@ TEST(SmBlob, FailuresGiveTheirMessages) {
 TEST(SmBlob, AHugeClaimedSizeInflatesOnlyWhatTheStreamHolds) {
     // The claim is a bound, not an allocation: 4 GB claimed, 10 bytes real.
     const Bytes data = sample(10);
-    const InflatedBlob inflated = inflateBlob(blobWith(0xFFFFFFFF, zlibStream(data)));
+    const Bytes blob = blobWith(0xFFFFFFFF, zlibStream(data));
+    largestAllocation = 0;
+    const InflatedBlob inflated = inflateBlob(blob);
+    EXPECT_LT(largestAllocation, 1u << 20);
     ASSERT_TRUE(inflated.data) << inflated.error;
     EXPECT_EQ(*inflated.data, data);
+}
+
+TEST(ClaimedSizes, AreCheckedBeforeAnythingIsAllocated) {
+    ByteWriter text;
+    text.u32(0x7FFFFFFF);
+    ByteWriter masks;
+    masks.u32(0x10000000);
+    masks.u32(0);
+    ByteWriter maskData;
+    maskData.u32(1);
+    maskData.u32(0);
+    maskData.u32(0xFFFFFFF0);
+    largestAllocation = 0;
+    ByteReader reader(text.data());
+    readCountedText(reader);
+    EXPECT_FALSE(parseWindowMasks(masks.data()));
+    EXPECT_FALSE(parseWindowMasks(maskData.data()));
+    EXPECT_LT(largestAllocation, 1u << 20);
 }
 
 } // namespace
