@@ -106,10 +106,12 @@ void MoviePlayer::tick(std::uint64_t now) {
         return;
     int next = current_ + 1;
     if (next >= totalFrames()) {
-        if (!loop_ || totalFrames() == 1) {
+        if (!loop_) {
             playing_ = false;
             return;
         }
+        if (totalFrames() == 1)
+            return; // a looping one-frame movie plays on without entering its frame again
         next = 0;
     }
     enterFrame(next);

@@ -454,6 +454,9 @@ TEST_F(StandinControl, PaintsAndDrawsTheBackgroundColour) {
         EXPECT_TRUE(FindWindowExW(HWND_MESSAGE, nullptr, L"LumoxStandinWindow", nullptr)); // the clock
         Pump(100);
         EXPECT_EQ(ScreenPixel(host.window, 120, 60), RGB(0x33, 0x66, 0x99)); // the movie's colour
+        Var playing;
+        EXPECT_EQ(Call(control, 129, {}, &playing), S_OK);
+        EXPECT_EQ(playing.v.boolVal, VARIANT_TRUE); // one frame, looping
         EXPECT_EQ(ScreenPixel(host.window, 10, 60), RGB(0, 0, 0));          // the host outside it
         ASSERT_EQ(Put(control, 123, 0xCC3300), S_OK);
         Pump(50);
@@ -483,7 +486,6 @@ TEST_F(StandinControl, PaintsAndDrawsTheBackgroundColour) {
         DeleteDC(dc);
 
         // The player's menu commands reach the control window as WM_COMMAND.
-        Var playing;
         Get(control, 125, playing);
         SendMessageW(child, WM_COMMAND, 20039, 0);
         Var toggled;
