@@ -3,10 +3,8 @@
 #pragma once
 
 #include "engine/heap/heap.h"
-#include "engine/module/module_state.h"
 #include "engine/symbols/symbol_table.h"
 #include "engine/value/value.h"
-#include "engine/vm/vm_state.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,15 +12,11 @@
 namespace lumox {
 
 class TraceSink;
-struct ErrorFrame;
 struct NativeClass;
 struct Pin;
 
 constexpr std::size_t kErrorBufferSize = 1024;
 constexpr std::uint32_t kDefaultStackCells = 0x1000;
-
-// Called at collection points with (2, hook data); a non-zero result stops the script.
-using DebugHook = int (*)(int event, void* data);
 
 // Runs a script function for the conversions (toString, valueOf on objects). The virtual machine
 // installs it; without one, a script-defined method counts as a failed call.
@@ -61,18 +55,9 @@ struct Engine {
     char errorBuffer[kErrorBufferSize] = {};
     Value lastResult;
 
-    ErrorFrame* errorFrames = nullptr;  // innermost first; owned by the virtual machine
-    DebugHook debugHook = nullptr;
-    void* hookData = nullptr;
-    std::intptr_t reservedWords[2] = {0, -1};  // kept from the creation options, unused here
-
     TraceSink* traceSink = nullptr;
     ScriptFunctionRunner runFunction = nullptr;
     Pin* pins = nullptr;
-
-    // The modules loaded into the engine (engine/module) and the virtual machine (engine/vm).
-    ModuleState modules;
-    VmState vm;
 
     // The highest cell of the value stack, where the first push lands.
     Value* stackBase() const { return stackCells + stackSize - 1; }
