@@ -60,6 +60,11 @@ protected:
     }
     void TearDown() override { test::setEnvironment(L"LUMOX_STANDIN_FAIL", L""); }
 
+    void redraw() {
+        RedrawWindow(parent.handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        test::pumpFor(150);
+    }
+
     std::wstring copyOfStandin() {
         const std::wstring copy = test::makeTempFolder(L"copy") + L"\\control-copy.ocx";
         EXPECT_TRUE(test::copyFile(standin, copy));
@@ -149,27 +154,33 @@ TEST_F(Containment, ResizeMovesTheControlAndFocusGoesToIt) {
     EXPECT_EQ(GetFocus(), flash.handle());
 }
 
+// The movie's background first, then a written BackgroundColor (0x00RRGGBB: swapped bytes fail),
+// over exactly the control's client area.
 TEST_F(Containment, PaintsTheBackgroundColourOverExactlyItsClientArea) {
     CShockwaveFlash flash;
     ASSERT_EQ(flash.create(parent.handle(), area), S_OK);
-    ASSERT_EQ(flash.put_BackgroundColor(0xCC3300), S_OK);
-    RedrawWindow(parent.handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    test::pumpFor(150);
     const int left = test::ParentWindow::kLeft + area.left, top = test::ParentWindow::kTop + area.top;
     const int right = test::ParentWindow::kLeft + area.right, bottom = test::ParentWindow::kTop + area.bottom;
-    const POINT inside[] = {{left, top}, {right - 1, top}, {left, bottom - 1}, {right - 1, bottom - 1},
-                            {(left + right) / 2, (top + bottom) / 2}};
-    for (auto p : inside) EXPECT_EQ(test::screenPixel(p.x, p.y), 0xCC3300u) << p.x << "," << p.y;
-    const POINT outside[] = {{left - 1, top}, {right, top}, {left, top - 1}, {left, bottom}};
-    for (auto p : outside) EXPECT_EQ(test::screenPixel(p.x, p.y), 0xFFFFFFu) << p.x << "," << p.y;
+    auto expectColour = [&](unsigned long colour) {
+        redraw();
+        const POINT inside[] = {{left, top}, {right - 1, top}, {left, bottom - 1}, {right - 1, bottom - 1},
+                                {(left + right) / 2, (top + bottom) / 2}};
+        for (auto p : inside) EXPECT_EQ(test::screenPixel(p.x, p.y), colour) << p.x << "," << p.y;
+        const POINT outside[] = {{left - 1, top}, {right, top}, {left, top - 1}, {left, bottom}};
+        for (auto p : outside) EXPECT_EQ(test::screenPixel(p.x, p.y), 0xFFFFFFu) << p.x << "," << p.y;
+    };
+    ASSERT_EQ(flash.put_Movie(test::fileFromEnvironment("LUMOX_TEST_MOVIE_BLUE")), S_OK);
+    test::pumpFor(100); // the first frame is entered on the control's timer
+    expectColour(0x336699);
+    ASSERT_EQ(flash.put_BackgroundColor(0xCC3300), S_OK);
+    expectColour(0xCC3300);
 }
 
 TEST_F(Containment, DrawIntoA32BitBitmapGivesTheScreensPixels) {
     CShockwaveFlash flash;
     ASSERT_EQ(flash.create(parent.handle(), area), S_OK);
     ASSERT_EQ(flash.put_BackgroundColor(0x12AB34), S_OK);
-    RedrawWindow(parent.handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    test::pumpFor(150);
+    redraw();
 
     const int width = area.right - area.left, height = area.bottom - area.top;
     BITMAPINFO info{};
