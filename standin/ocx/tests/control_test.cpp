@@ -239,6 +239,19 @@ TEST_F(StandinControl, MethodsNamesAndErrors) {
     ASSERT_EQ(Call(control, 158, {L"/", 8}, &value), S_OK);
     EXPECT_EQ(value.v.vt, VT_R8);
     EXPECT_EQ(value.v.dblVal, 1.25);
+    // Arguments of another type are converted, by reference too, or refused.
+    Var number(5), empty, byReference;
+    empty.v.vt = VT_NULL;
+    BSTR referenced = SysAllocString(L"by reference");
+    byReference.v.vt = VT_BYREF | VT_BSTR;
+    byReference.v.pbstrVal = &referenced;
+    EXPECT_EQ(Call(control, 151, {L"n", number}), S_OK);
+    EXPECT_EQ(Call(control, 151, {L"r", byReference}), S_OK);
+    byReference.v.vt = VT_EMPTY; // the BSTR is ours to free, not the VARIANT's
+    SysFreeString(referenced);
+    EXPECT_EQ(Call(control, 151, {L"x", empty}), DISP_E_TYPEMISMATCH);
+    ASSERT_EQ(Call(control, 152, {L"r"}, &value), S_OK);
+    EXPECT_EQ(value.text(), L"by reference");
     EXPECT_EQ(Call(control, 127, {3}), E_INVALIDARG); // no movie, no frame 3
     EXPECT_EQ(Call(control, 127, {L"three"}), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(Call(control, 127, {}), DISP_E_BADPARAMCOUNT);
@@ -259,6 +272,9 @@ TEST_F(StandinControl, MethodsNamesAndErrors) {
                               "Call\tTGetProperty\t/\t7",
                               "Call\tTSetPropertyNum\t/\t8\t1.25",
                               "Call\tTGetPropertyNum\t/\t8",
+                              "SetVariable\tn\t5",
+                              "SetVariable\tr\tby reference",
+                              "GetVariable\tr\tby reference",
                               "Call\tGotoFrame\t3",
                               "Error\tGotoFrame: frame 3 is outside the movie",
                               "Call\tSetReturnValue\t<null/>",
