@@ -87,15 +87,18 @@ TEST_F(Containment, ByClassIdAsAVisibleChildWithItsId) {
     ASSERT_EQ(created.size(), 1u);
     EXPECT_NE(lower(created[0]).find(L"lumox-standin.ocx"), std::wstring::npos) << created[0];
 
+    HMODULE registered = GetModuleHandleW(standin.c_str());
+    ASSERT_TRUE(registered);
+    EXPECT_EQ(canUnloadNow(registered), S_FALSE); // a control is alive
+
     flash.destroyControl();
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(flash.handle(), nullptr);
     EXPECT_EQ(log.lines(L"Close").size(), 1u);
     flash.destroyControl(); // exactly once
     EXPECT_EQ(log.lines(L"Close").size(), 1u);
-    if (HMODULE registered = GetModuleHandleW(standin.c_str())) {
-        EXPECT_EQ(canUnloadNow(registered), S_OK);
-    }
+    // COM keeps the registered module loaded for a while; it must be ready to go.
+    EXPECT_EQ(canUnloadNow(registered), S_OK);
 }
 
 // The container's calls in the order the control saw them: the site before anything else (the
