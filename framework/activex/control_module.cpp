@@ -2,6 +2,7 @@
 
 #include <objbase.h>
 
+#include <mutex>
 #include <vector>
 
 namespace lumox::framework {
@@ -10,12 +11,14 @@ namespace {
 
 using CanUnloadNow = HRESULT(WINAPI*)();
 
-// Released modules whose DllCanUnloadNow said "not yet". Loaded modules are process-wide state;
-// the list is never destroyed, so that a module still in use at exit is not freed under its objects.
+// Released modules whose DllCanUnloadNow said "not yet". Loaded modules are process-wide state
+// (a splash thread may host a control of its own, hence the lock); the list is never destroyed,
+// so that a module still in use at exit is not freed under its objects.
 std::vector<UniqueModule>& pendingModules() {
     static auto* modules = new std::vector<UniqueModule>;
     return *modules;
 }
+std::mutex pendingLock;
 
 // GetProcAddress gives every export one type; this gives it the export's own.
 template <class Function>
@@ -45,7 +48,10 @@ HRESULT ControlModule::load(const std::wstring& path, std::shared_ptr<ControlMod
 }
 
 ControlModule::~ControlModule() {
-    if (module_ && !canUnload(module_.get())) pendingModules().push_back(std::move(module_));
+    if (module_ && !canUnload(module_.get())) {
+        std::lock_guard<std::mutex> hold(pendingLock);
+        pendingModules().push_back(std::move(module_));
+    }
 }
 
 HRESULT ControlModule::getClassObject(REFCLSID classId, REFIID iid, void** object) const {
@@ -54,6 +60,7 @@ HRESULT ControlModule::getClassObject(REFCLSID classId, REFIID iid, void** objec
 }
 
 void ControlModule::freeUnused() {
+    std::lock_guard<std::mutex> hold(pendingLock);
     auto& pending = pendingModules();
     for (auto it = pending.begin(); it != pending.end();) {
         it = canUnload(it->get()) ? pending.erase(it) : it + 1;

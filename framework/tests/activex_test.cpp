@@ -146,6 +146,22 @@ TEST_F(Containment, FromACopyInAnotherFolderWhichIsFreedAfterwards) {
     EXPECT_EQ(log.lines(L"Close").size(), 1u);
 }
 
+// Two controls of one file: when the first goes, the file says "not yet" and is kept aside; it is
+// freed at the next freeUnused after the second has gone.
+TEST_F(Containment, AFileStillInUseIsFreedOnceItAllows) {
+    const std::wstring copy = copyOfStandin();
+    auto first = std::make_unique<CShockwaveFlash>();
+    CShockwaveFlash second;
+    ASSERT_EQ(first->create(parent.handle(), area, copy), S_OK);
+    ASSERT_EQ(second.create(parent.handle(), area, copy, 0x45A), S_OK);
+    first.reset();
+    EXPECT_TRUE(GetModuleHandleW(copy.c_str()));
+    second.destroyControl();
+    EXPECT_TRUE(GetModuleHandleW(copy.c_str())) << "kept aside while the second control lived";
+    ControlModule::freeUnused();
+    EXPECT_EQ(GetModuleHandleW(copy.c_str()), nullptr);
+}
+
 TEST_F(Containment, ResizeMovesTheControlAndFocusGoesToIt) {
     CShockwaveFlash flash;
     ASSERT_EQ(flash.create(parent.handle(), area), S_OK);
