@@ -177,6 +177,12 @@ TEST_F(CollectorTest, StressModeNeverFreesWhatIsReachable) {
             if (target.tag == TAG_OBJECT) ObjectPut(e(), target.as.object, slotNames[random() % 4], *top);
             else if (target.tag == TAG_ARRAY) ArrayPut(e(), target.as.array, random() % 8, *top);
             else rootCell(static_cast<int>(random() % 3)) = *top;
+            // Deletions free blocks at once (array nodes, name-index nodes) or drop references.
+            const Value victim = pick();
+            if (victim.tag == TAG_ARRAY && random() % 4 == 0) ArrayRemoveShift(e(), victim.as.array, random() % 8);
+            if (victim.tag == TAG_OBJECT && random() % 4 == 0) {
+                ObjectDeleteByKey(e(), victim.as.object, Str(SymbolName(e(), slotNames[random() % 4])));
+            }
             e().stackTop = top;
             *top = Value::Undefined();
             MaybeCollect(e());
