@@ -43,9 +43,12 @@ STDMETHODIMP ClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** ob
         WriteLog({"Error", "CreateInstance refused (LUMOX_STANDIN_FAIL=create)"});
         return E_FAIL;
     }
-    StandinControl* control = new (std::nothrow) StandinControl();
-    if (!control)
+    StandinControl* control = nullptr;
+    try {
+        control = new StandinControl();
+    } catch (...) {
         return E_OUTOFMEMORY;
+    }
     WriteLog({"Create", Utf8FromWide(ModulePath())});
     const HRESULT hr = control->QueryInterface(iid, object);
     control->Release();

@@ -7,9 +7,11 @@
 
 namespace lumox::standin {
 
+namespace {
+
 // Opened, appended to and closed per line: the line is on disk before the next event, and
 // several controls and processes can share one log.
-void WriteLog(const std::vector<std::string>& fields) {
+void WriteLine(const std::vector<std::string>& fields) {
     const std::wstring path = EnvironmentText(L"LUMOX_STANDIN_LOG");
     if (path.empty())
         return;
@@ -21,6 +23,16 @@ void WriteLog(const std::vector<std::string>& fields) {
     DWORD written = 0;
     WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     CloseHandle(file);
+}
+
+} // namespace
+
+void WriteLog(const std::vector<std::string>& fields) noexcept {
+    try {
+        WriteLine(fields);
+    } catch (...) {
+        // Out of memory: the line is lost, the control goes on.
+    }
 }
 
 } // namespace lumox::standin

@@ -7,6 +7,7 @@
 
 namespace lumox::standin {
 
-void WriteLog(const std::vector<std::string>& fields);
+// Never throws: a line that cannot be written is lost.
+void WriteLog(const std::vector<std::string>& fields) noexcept;
 
 } // namespace lumox::standin

@@ -534,6 +534,36 @@ TEST_F(StandinControl, PaintsAndDrawsTheBackgroundColour) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Call\tCommand\t20039"), lines.end());
 }
 
+TEST_F(StandinControl, TwoHundredControlsLeaveNothingBehind) {
+    Host host;
+    for (int i = 0; i < 200; ++i) {
+        IOleObject* ole = nullptr;
+        ASSERT_EQ(CoCreateInstance(kControlClass, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
+                                   reinterpret_cast<void**>(&ole)),
+                  S_OK);
+        const RECT position{0, 0, 40, 30};
+        auto* site = new TestSite(host.window, position);
+        ole->SetClientSite(site);
+        ASSERT_EQ(ole->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site, 0, host.window, &position), S_OK);
+        IDispatch* control = nullptr;
+        ole->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&control));
+        Put(control, 102, WinePath(RED_MOVIE).c_str());
+        control->Release();
+        ole->Close(OLECLOSE_NOSAVE);
+        ole->SetClientSite(nullptr);
+        ole->Release();
+        site->Release();
+    }
+    EXPECT_FALSE(FindWindowExW(HWND_MESSAGE, nullptr, L"LumoxStandinWindow", nullptr));
+    EXPECT_FALSE(FindWindowExW(host.window, nullptr, L"LumoxStandinWindow", nullptr));
+    HMODULE module = GetModuleHandleW(WinePath(STANDIN_OCX).c_str());
+    ASSERT_TRUE(module);
+    using CanUnloadNow = HRESULT(WINAPI*)();
+    auto canUnloadNow = reinterpret_cast<CanUnloadNow>(reinterpret_cast<void*>(GetProcAddress(module, "DllCanUnloadNow")));
+    ASSERT_TRUE(canUnloadNow);
+    EXPECT_EQ(canUnloadNow(), S_OK);
+}
+
 TEST_F(StandinControl, FailureSwitches) {
     IUnknown* object = nullptr;
     SetEnvironmentVariableW(L"LUMOX_STANDIN_FAIL", L"classobject");
