@@ -214,6 +214,14 @@ LRESULT StandinControl::onMessage(HWND window, UINT message, WPARAM wParam, LPAR
         }
         return 0;
     }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        if (!uiActive_ && clientSite_) {
+            AddRef();
+            activate(clientSite_, nullptr, nullptr, true); // a click makes the control the active one
+            Release();
+        }
+        break;
     case WM_COMMAND:
         if (HIWORD(wParam) == 0 && lParam == 0) {
             AddRef();

@@ -136,6 +136,8 @@ HRESULT StandinControl::activate(IOleClientSite* site, HWND parent, LPCRECT posi
         logAmbientProperties();
         if (clientSite_)
             clientSite_->ShowObject();
+    } else if (!IsWindowVisible(window_)) {
+        ShowWindow(window_, SW_SHOWNA); // shown again after OLEIVERB_HIDE
     }
     if (uiActivate && !uiActive_ && inPlaceSite_) {
         uiActive_ = true;

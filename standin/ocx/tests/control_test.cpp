@@ -507,6 +507,8 @@ TEST_F(StandinControl, PaintsAndDrawsTheBackgroundColour) {
         Var toggled;
         Get(control, 125, toggled);
         EXPECT_NE(playing.v.boolVal, toggled.v.boolVal);
+        SendMessageW(child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5)); // UI activation takes the focus
+        EXPECT_EQ(GetFocus(), child);
         SendMessageW(child, WM_COMMAND, 20035, 0);
         Var quality;
         Get(control, 141, quality);
