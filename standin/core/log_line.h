@@ -4,12 +4,15 @@
 //
 //   Create        module-path                   a control was created from that file
 //   Put           property  value               a property was written
-//   Call          method  argument ...          a method was called (also container calls such as
-//                                               SetClientSite, InPlaceDeactivate, Unadvise,
-//                                               Ambient, Command for WM_COMMAND)
+//   Call          method  argument ...          a method was called; also the container's calls
+//                                               SetClientSite (site|null), InPlaceDeactivate,
+//                                               Advise and Unadvise (cookie), the ambient
+//                                               properties read at activation (Ambient name
+//                                               value) and menu commands (Command id)
 //   FSCommand     command  argument             the FSCommand event is about to be fired
 //   FlashCall     request                       the FlashCall event is about to be fired
 //   Return        text                          what SetReturnValue gave during that FlashCall
+//                                               (empty when it was not called)
 //   CallFunction  request                       the container called CallFunction
 //   Reply         xml                           CallFunction's answer
 //   SetVariable   name  value                   the container wrote a movie variable
@@ -22,7 +25,6 @@
 // Integers are written in decimal, booleans as "true" and "false".
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>

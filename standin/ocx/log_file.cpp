@@ -1,3 +1,4 @@
+// Writes the stand-in's log file; the line format is documented at the top of standin/core/log_line.h.
 #include "standin/ocx/log_file.h"
 
 #include <windows.h>
