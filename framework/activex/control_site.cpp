@@ -1,5 +1,7 @@
 #include "framework/activex/control_site.h"
 
+#include "framework/com/untyped_dispatch.h"
+
 #include <olectl.h>
 
 namespace lumox::framework {
@@ -141,18 +143,10 @@ STDMETHODIMP ControlSite::TranslateAccelerator(LPMSG, DWORD) { return S_FALSE; }
 STDMETHODIMP ControlSite::OnFocus(BOOL) { return S_OK; }
 STDMETHODIMP ControlSite::ShowPropertyFrame() { return E_NOTIMPL; }
 
-STDMETHODIMP ControlSite::GetTypeInfoCount(UINT* count) {
-    if (!count) return E_POINTER;
-    *count = 0;
-    return S_OK;
-}
-STDMETHODIMP ControlSite::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
-}
+STDMETHODIMP ControlSite::GetTypeInfoCount(UINT* count) { return untyped_dispatch::typeInfoCount(count); }
+STDMETHODIMP ControlSite::GetTypeInfo(UINT, LCID, ITypeInfo** info) { return untyped_dispatch::typeInfo(info); }
 STDMETHODIMP ControlSite::GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids) {
-    for (UINT i = 0; ids && i < count; ++i) ids[i] = DISPID_UNKNOWN;
-    return DISP_E_UNKNOWNNAME;
+    return untyped_dispatch::idsOfNames(count, ids);
 }
 
 STDMETHODIMP ControlSite::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,

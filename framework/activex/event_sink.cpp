@@ -1,5 +1,6 @@
 #include "framework/activex/event_sink.h"
 
+#include "framework/com/untyped_dispatch.h"
 #include "framework/core/guard.h"
 
 namespace lumox::framework {
@@ -27,20 +28,10 @@ STDMETHODIMP_(ULONG) EventSink::Release() {
     return left;
 }
 
-STDMETHODIMP EventSink::GetTypeInfoCount(UINT* count) {
-    if (!count) return E_POINTER;
-    *count = 0;
-    return S_OK;
-}
-
-STDMETHODIMP EventSink::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
-}
-
+STDMETHODIMP EventSink::GetTypeInfoCount(UINT* count) { return untyped_dispatch::typeInfoCount(count); }
+STDMETHODIMP EventSink::GetTypeInfo(UINT, LCID, ITypeInfo** info) { return untyped_dispatch::typeInfo(info); }
 STDMETHODIMP EventSink::GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids) {
-    for (UINT i = 0; ids && i < count; ++i) ids[i] = DISPID_UNKNOWN;
-    return DISP_E_UNKNOWNNAME;
+    return untyped_dispatch::idsOfNames(count, ids);
 }
 
 STDMETHODIMP EventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
