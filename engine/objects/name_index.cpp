@@ -60,7 +60,10 @@ void NameIndexRemove(Engine& engine, ScriptObject* object, std::uint32_t slot) {
 
 std::int64_t NameIndexFind(const ScriptObject* object, std::string_view name) {
     for (const NameIndexNode* node = object->nameIndex[BucketOf(name)]; node != nullptr; node = node->next) {
-        if (node->length == name.size() && std::memcmp(node->name, name.data(), name.size()) == 0) return node->slot;
+        if (node->name != nullptr && node->length == name.size() &&
+            std::memcmp(node->name, name.data(), name.size()) == 0) {
+            return node->slot;
+        }
     }
     return -1;
 }
