@@ -96,6 +96,17 @@ TEST(SettingsLoader, CurrentFingerprintWithoutOptionsFallsBackToThePackage) {
     EXPECT_TRUE(profile.readBinary("Settings", "Options"));
 }
 
+TEST(SettingsLoader, DamagedSavedOptionsAreReplacedByThePackagedOnes) {
+    MemoryResources resources;
+    MemoryProfile profile;
+    Reports reports;
+    package(resources, packagedSettings("Packaged"));
+    loadSettings(resources, profile, reports.reporter());
+    profile.writeBinary("Settings", "Options", Bytes{1, 2, 3});
+    EXPECT_EQ(loadSettings(resources, profile, reports.reporter()).caption, "Packaged");
+    EXPECT_EQ(profile.readBinary("Settings", "Options"), serializeSettings(packagedSettings("Packaged")));
+}
+
 TEST(SettingsLoader, ABadPackagedBlobIsReportedAndGivesClearedSettings) {
     MemoryResources resources;
     MemoryProfile profile;

@@ -19,9 +19,9 @@ SettingsRecord loadSettings(ResourceSource& resources, ProfileStore& profile,
     if (!current) profile.writeBinary(kSection, kCrc, fingerprint);
 
     if (current) {
+        // Saved bytes that do not parse are not usable: the packaged settings replace them.
         if (const std::optional<Bytes> saved = profile.readBinary(kSection, kOptions)) {
-            // Saved bytes that do not parse give no settings, as a failed blob would.
-            return parseSettings(*saved).value_or(SettingsRecord{});
+            if (std::optional<SettingsRecord> settings = parseSettings(*saved)) return *settings;
         }
     }
 

@@ -10,8 +10,8 @@
 
 namespace lumox::package {
 
-// A record that cannot be read leaves the cleared record; blobs that fail to inflate are
-// reported.
+// Saved options that do not parse are replaced by the packaged ones. A packaged record that
+// cannot be read leaves the cleared record; blobs that fail to inflate are reported.
 SettingsRecord loadSettings(ResourceSource& resources, ProfileStore& profile,
                             const BlobReporter& report);
 
