@@ -104,6 +104,40 @@ TEST(Window, SubclassesAWindowItDidNotCreate) {
     EXPECT_EQ(window.handle(), nullptr);
 }
 
+WNDPROC outerPrevious = nullptr;
+int outerSeen = 0;
+LRESULT CALLBACK outerSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETTEXT) ++outerSeen;
+    return CallWindowProcW(outerPrevious, window, message, wParam, lParam);
+}
+
+// Someone subclassed the window after us: letting go must not cut them or the window's own
+// procedure off.
+TEST(Window, LettingGoUnderAnotherSubclassKeepsTheChainWhole) {
+    HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(edit);
+    int ourSeen = 0;
+    {
+        Window window;
+        window.on(WM_SETTEXT, [&](WPARAM, LPARAM) {
+            ++ourSeen;
+            return window.Default();
+        });
+        ASSERT_TRUE(window.subclass(edit));
+        outerPrevious = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(outerSubclass)));
+        SetWindowTextW(edit, L"one");
+    }
+    SetWindowTextW(edit, L"two");
+    wchar_t buffer[16];
+    GetWindowTextW(edit, buffer, 16);
+    EXPECT_STREQ(buffer, L"two");
+    EXPECT_GT(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 0); // only the edit's own procedure answers
+    EXPECT_EQ(outerSeen, 2);
+    EXPECT_EQ(ourSeen, 1);
+    DestroyWindow(edit);
+}
+
 class TestFrame : public FrameWindow {
 public:
     Window view;
