@@ -35,7 +35,12 @@ SymbolId Intern(Engine& engine, std::string_view name) {
     if (SymbolNode* existing = FindNode(engine.symbols, name)) return existing->id;
     ReserveGlobalSlot(engine);
     auto* node = static_cast<SymbolNode*>(SystemAlloc(&engine, sizeof(SymbolNode)));
-    node->name = static_cast<char*>(SystemAlloc(&engine, name.size() + 1));
+    try {
+        node->name = static_cast<char*>(SystemAlloc(&engine, name.size() + 1));
+    } catch (...) {
+        SystemFree(node);
+        throw;
+    }
     std::memcpy(node->name, name.data(), name.size());
     node->name[name.size()] = '\0';
     node->length = static_cast<std::uint32_t>(name.size());
