@@ -302,6 +302,25 @@ TEST(WinApp, IdleRunsAfterTheQueueEmptiesAndAgainAfterTheNextMessage) {
     EXPECT_EQ(app.counts, (std::vector<long>{0, 1, 2, 0}));
 }
 
+// A failed start still gets its exit (an installation hook's run ends this way), also when the
+// start-up threw.
+TEST(WinApp, ExitInstanceRunsAfterAFailedStart) {
+    class FailingApp : public WinApp {
+    public:
+        bool throws = false;
+        int exits = 0;
+        bool InitInstance() override {
+            if (throws) throw std::runtime_error("start-up failed");
+            return false;
+        }
+        int ExitInstance() override { return 40 + ++exits; }
+    };
+    FailingApp app;
+    EXPECT_EQ(app.main(), 41);
+    app.throws = true;
+    EXPECT_EQ(app.main(), 42);
+}
+
 TEST(WinApp, PumpHandlesWaitingMessagesAndPostsQuitAgain) {
     registerTestClass();
     WinApp app;
