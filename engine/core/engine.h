@@ -3,8 +3,10 @@
 #pragma once
 
 #include "engine/heap/heap.h"
+#include "engine/module/module_state.h"
 #include "engine/symbols/symbol_table.h"
 #include "engine/value/value.h"
+#include "engine/vm/vm_state.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +60,10 @@ struct Engine {
     TraceSink* traceSink = nullptr;
     ScriptFunctionRunner runFunction = nullptr;
     Pin* pins = nullptr;
+
+    // The modules loaded into the engine (engine/module) and the virtual machine (engine/vm).
+    ModuleState modules;
+    VmState vm;
 
     // The highest cell of the value stack, where the first push lands.
     Value* stackBase() const { return stackCells + stackSize - 1; }
