@@ -173,9 +173,15 @@ void StandinControl::loadMovie(const std::string& movie) {
         InvalidateRect(window_, nullptr, FALSE);
 }
 
+// A handler that shows a modal dialog pumps our timer messages: those ticks are dropped, so the
+// timeline does not run on underneath an event that has not returned.
 void StandinControl::tick(std::uint64_t now) {
+    if (ticking_)
+        return;
+    ticking_ = true;
     AddRef();
     player_.tick(now);
+    ticking_ = false;
     const UINT interval = player_.frameIntervalMs();
     if (player_.loaded() && clock_.interval() != 0 && clock_.interval() != interval)
         clock_.start(interval);

@@ -168,6 +168,7 @@ private:
     DWORD viewAspects_ = 0, viewAdviseFlags_ = 0;
     HWND window_ = nullptr;
     bool uiActive_ = false;
+    bool ticking_ = false;
     SIZEL extent_ = {14552, 10583}; // 550 x 400 pixels at 96 dpi, in 0.01 mm
 };
 

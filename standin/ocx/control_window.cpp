@@ -7,7 +7,7 @@ namespace lumox::standin {
 namespace {
 
 constexpr wchar_t kClassName[] = L"LumoxStandinWindow";
-ATOM g_class = 0;
+volatile ATOM g_class = 0; // set once registered; cleared when the DLL is freed
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
@@ -26,6 +26,8 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     }
 }
 
+// Controls on other user-interface threads may register at the same moment: the second one finds
+// the class there, which is as good.
 bool RegisterOnce() {
     if (g_class)
         return true;
@@ -36,8 +38,10 @@ bool RegisterOnce() {
     wc.hInstance = ModuleHandle();
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.lpszClassName = kClassName;
-    g_class = RegisterClassExW(&wc);
-    return g_class != 0;
+    const ATOM atom = RegisterClassExW(&wc);
+    if (atom)
+        g_class = atom;
+    return atom != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 } // namespace
@@ -50,7 +54,7 @@ HWND CreateOwnedWindow(WindowOwner* owner, HWND parent, DWORD style, const RECT&
 }
 
 void UnregisterWindowClasses() {
-    if (g_class && UnregisterClassW(kClassName, ModuleHandle()))
+    if (UnregisterClassW(kClassName, ModuleHandle()))
         g_class = 0;
 }
 

@@ -422,6 +422,29 @@ TEST_F(StandinControl, TimelineAndTargetMethods) {
     control->Release();
 }
 
+// A handler that pumps messages, as a modal dialog does, does not see the timeline run on.
+TEST_F(StandinControl, TimelineWaitsForAModalHandler) {
+    IDispatch* control = create();
+    ASSERT_TRUE(control);
+    auto* sink = new RecordingSink;
+    advise(control, sink);
+    long frameAfterPumping = -1;
+    sink->handler = [&](const Event& e) {
+        if (e.arguments[0] != L"modal")
+            return;
+        Pump(300);
+        Var frame;
+        Call(control, 128, {}, &frame);
+        frameAfterPumping = frame.v.lVal;
+    };
+    ASSERT_EQ(Put(control, 102, WinePath(MODAL_MOVIE).c_str()), S_OK);
+    ASSERT_TRUE(PumpUntil([&] { return sink->events.size() >= 2; }));
+    EXPECT_EQ(frameAfterPumping, 0);
+    EXPECT_EQ(sink->events[1].arguments, (std::vector<std::wstring>{L"second", L"frame"}));
+    control->Release();
+    sink->Release();
+}
+
 class Host {
 public:
     Host() {
