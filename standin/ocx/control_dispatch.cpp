@@ -32,9 +32,11 @@ STDMETHODIMP StandinControl::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
     return E_NOTIMPL;
 }
 
-STDMETHODIMP StandinControl::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
+STDMETHODIMP StandinControl::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
     if (!names || !ids)
         return E_POINTER;
+    if (iid != IID_NULL)
+        return DISP_E_UNKNOWNINTERFACE;
     HRESULT hr = S_OK;
     for (UINT i = 0; i < count; ++i) {
         const Member* member = i == 0 ? FindMember(names[i]) : nullptr; // no named arguments
@@ -45,8 +47,10 @@ STDMETHODIMP StandinControl::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, 
     return hr;
 }
 
-STDMETHODIMP StandinControl::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+STDMETHODIMP StandinControl::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                                     EXCEPINFO*, UINT* argumentError) {
+    if (iid != IID_NULL)
+        return DISP_E_UNKNOWNINTERFACE;
     try {
         const Member* member = FindMember(id);
         if (!member)

@@ -128,6 +128,21 @@ protected:
 };
 
 TEST_F(StandinControl, CreatedByClassAndFromACopyOfItsFile) {
+    wchar_t value[MAX_PATH] = {};
+    DWORD size = sizeof value;
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, L"CLSID\\{D27CDB6E-AE6D-11CF-96B8-444553540000}\\InprocServer32", 0,
+                            KEY_READ, &key),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryValueExW(key, L"ThreadingModel", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size),
+              ERROR_SUCCESS);
+    EXPECT_STREQ(value, L"Apartment");
+    RegCloseKey(key);
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, L"CLSID\\{D27CDB6E-AE6D-11CF-96B8-444553540000}\\Control", 0,
+                            KEY_READ, &key),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+
     IDispatch* control = create();
     ASSERT_TRUE(control);
     EXPECT_EQ(newLines(), std::vector<std::string>{"Create\t" + Escaped(WinePath(STANDIN_OCX))});
