@@ -1,0 +1,250 @@
+#include "engine/interop/struct/native_struct.h"
+
+#include "engine/interop/struct/member_value.h"
+#include "engine/interop/struct/pointer_rules.h"
+
+#include <cstring>
+#include <new>
+
+namespace lumox::interop {
+
+namespace {
+
+void storePointer(std::uint8_t* at, std::uintptr_t p) { std::memcpy(at, &p, sizeof p); }
+
+std::uintptr_t loadPointer(const std::uint8_t* at) {
+    std::uintptr_t p;
+    std::memcpy(&p, at, sizeof p);
+    return p;
+}
+
+bool isWidePointee(std::uint32_t kind) {
+    const std::uint32_t pointee = pointeeKind(kind);
+    return pointee == KIND_SHORT || pointee == KIND_UNSIGNED_SHORT;
+}
+
+bool isRealPointee(std::uint32_t kind) {
+    const std::uint32_t pointee = pointeeKind(kind);
+    return pointee == KIND_FLOAT || pointee == KIND_DOUBLE;
+}
+
+// Calls visit(member, elementOffset, elementSlot) for every pointer element of a layout placed
+// at byteBase with its cells from slotBase, through nested structure members.
+template <typename Visit>
+bool forEachPointer(const StructLayout& layout, std::size_t byteBase, std::size_t slotBase, Visit&& visit) {
+    for (const MemberLayout& member : layout.members) {
+        for (std::uint32_t i = 0; i < member.elements(); ++i) {
+            const std::size_t offset = byteBase + member.elementOffset(i);
+            const std::size_t slot = slotBase + member.elementSlot(i);
+            if (member.isPointer()) {
+                if (!visit(member, offset, slot)) return false;
+            } else if (member.isStruct() && member.nested->slotCount > 0) {
+                if (!forEachPointer(*member.nested, offset, slot, visit)) return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool fitsImage(const StructImage& image) {
+    return image.layout && image.bytes.size() == image.layout->size &&
+           image.cells.size() == image.layout->slotCount;
+}
+
+} // namespace
+
+std::uint8_t* NativeStruct::newBlock(std::size_t size) {
+    Block block;
+    block.memory.reset(new (std::nothrow) std::uint8_t[size == 0 ? 1 : size]());
+    if (!block.memory) return nullptr;
+    block.size = size;
+    blocks_.push_back(std::move(block));
+    return blocks_.back().memory.get();
+}
+
+std::unique_ptr<NativeStruct> NativeStruct::materialise(const StructImage& image, const TextCodec& codec) {
+    return materialiseAt(image, codec, 0);
+}
+
+std::unique_ptr<NativeStruct> NativeStruct::materialiseAt(const StructImage& image, const TextCodec& codec,
+                                                          std::size_t depth) {
+    if (!fitsImage(image) || depth > kMaxPointerDepth) return nullptr;
+    std::unique_ptr<NativeStruct> native(new NativeStruct);
+    try {
+        std::uint8_t* top = native->newBlock(image.bytes.size());
+        if (!top) return nullptr;
+        if (!image.bytes.empty()) std::memcpy(top, image.bytes.data(), image.bytes.size());
+        const bool filled = forEachPointer(*image.layout, 0, 0, [&](const MemberLayout& member, std::size_t offset,
+                                                                    std::size_t slot) {
+            if (member.elementSize != sizeof(void*)) return false; // laid out for another machine
+            return native->fillPointer(member, image.cells[slot], native->data() + offset, codec, depth);
+        });
+        if (!filled) return nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return native;
+}
+
+bool NativeStruct::fillPointer(const MemberLayout& member, const PointerCell& cell, std::uint8_t* at,
+                               const TextCodec& codec, std::size_t depth) {
+    const std::uint32_t width = pointeeWidth(member.kind);
+    std::uintptr_t p = 0;
+    if (const auto* nested = std::get_if<StructImagePtr>(&cell)) {
+        if (*nested) {
+            auto copy = materialiseAt(**nested, codec, depth + 1);
+            if (!copy) return false;
+            p = reinterpret_cast<std::uintptr_t>(copy->data());
+            structs_.emplace_back(p, std::move(copy));
+        }
+    } else if (const auto* stream = std::get_if<StreamBytes>(&cell)) {
+        std::uint8_t* block = newBlock(stream->bytes.size());
+        if (!block) return false;
+        if (!stream->bytes.empty()) std::memcpy(block, stream->bytes.data(), stream->bytes.size());
+        p = reinterpret_cast<std::uintptr_t>(block);
+    } else if (std::holds_alternative<bool>(cell) || std::holds_alternative<std::int64_t>(cell)) {
+        const std::int64_t value = std::holds_alternative<bool>(cell) ? (std::get<bool>(cell) ? 1 : 0)
+                                                                      : std::get<std::int64_t>(cell);
+        if (width == 0 && std::holds_alternative<std::int64_t>(cell)) {
+            p = static_cast<std::uintptr_t>(value); // a plain pointer given as a number
+        } else {
+            // Booleans through a pointer without a scalar pointee become a 4-byte BOOL.
+            const std::uint32_t kind = width == 0 ? std::uint32_t(KIND_BOOLEAN) : pointeeKind(member.kind);
+            std::uint8_t* block = newBlock(scalarWidth(kind));
+            if (!block) return false;
+            writeScalar(std::span(block, scalarWidth(kind)), 0, kind, value);
+            p = reinterpret_cast<std::uintptr_t>(block);
+        }
+    } else if (const auto* real = std::get_if<double>(&cell)) {
+        if (isRealPointee(member.kind)) {
+            std::uint8_t* block = newBlock(width);
+            if (!block) return false;
+            writeScalar(std::span(block, width), 0, pointeeKind(member.kind), *real);
+            p = reinterpret_cast<std::uintptr_t>(block);
+        }
+    } else if (const auto* text = std::get_if<std::u16string>(&cell)) {
+        if (isWidePointee(member.kind)) {
+            std::uint8_t* block = newBlock(2 * (text->size() + 1));
+            if (!block) return false;
+            if (!text->empty()) std::memcpy(block, text->data(), 2 * text->size());
+            p = reinterpret_cast<std::uintptr_t>(block);
+        } else {
+            const std::string ansi = codec.toAnsi ? codec.toAnsi(*text) : std::string();
+            std::uint8_t* block = newBlock(ansi.size() + 1);
+            if (!block) return false;
+            if (!ansi.empty()) std::memcpy(block, ansi.data(), ansi.size());
+            p = reinterpret_cast<std::uintptr_t>(block);
+        }
+    }
+    storePointer(at, p);
+    return true;
+}
+
+std::span<const std::uint8_t> NativeStruct::knownBytes(std::uintptr_t p) const {
+    // Blocks after the first (the structure itself) hold pointee values.
+    for (std::size_t i = 1; i < blocks_.size(); ++i) {
+        const auto start = reinterpret_cast<std::uintptr_t>(blocks_[i].memory.get());
+        if (p >= start && p - start < blocks_[i].size) {
+            return {blocks_[i].memory.get() + (p - start), blocks_[i].size - (p - start)};
+        }
+    }
+    return {};
+}
+
+PointerCell NativeStruct::readPointer(const MemberLayout& member, const PointerCell& model, std::uintptr_t p,
+                                      const TextCodec& codec) const {
+    if (p == 0) return NullValue{};
+    const auto address = PointerCell(static_cast<std::int64_t>(p));
+    if (const auto* nested = std::get_if<StructImagePtr>(&model)) {
+        for (const auto& [at, copy] : structs_) {
+            if (at == p && *nested) return std::make_shared<const StructImage>(copy->readBack(**nested, codec));
+        }
+        return address;
+    }
+    const std::span<const std::uint8_t> pointee = knownBytes(p);
+    if (std::holds_alternative<bool>(model) || std::holds_alternative<std::int64_t>(model)) {
+        const std::uint32_t width = pointeeWidth(member.kind);
+        if (std::holds_alternative<bool>(model)) {
+            const auto word = readScalar(pointee, 0, width == 0 ? std::uint32_t(KIND_BOOLEAN) : pointeeKind(member.kind));
+            if (!word) return address;
+            if (const auto* b = std::get_if<BooleanWord>(&*word)) return b->word != 0;
+            return std::get<std::int64_t>(*word) != 0;
+        }
+        if (width == 0) return address; // a plain pointer given as a number
+        const auto value = readScalar(pointee, 0, pointeeKind(member.kind));
+        if (!value) return address;
+        if (const auto* b = std::get_if<BooleanWord>(&*value)) return std::int64_t(b->word);
+        if (const auto* i = std::get_if<std::int64_t>(&*value)) return *i;
+        return address;
+    }
+    if (std::holds_alternative<double>(model)) {
+        if (!isRealPointee(member.kind)) return address;
+        const auto value = readScalar(pointee, 0, pointeeKind(member.kind));
+        return value ? PointerCell(std::get<double>(*value)) : address;
+    }
+    if (std::holds_alternative<std::u16string>(model)) {
+        if (pointee.empty()) return address;
+        if (isWidePointee(member.kind)) {
+            std::u16string text;
+            for (std::size_t i = 0; i + 1 < pointee.size(); i += 2) {
+                const char16_t unit = char16_t(pointee[i] | pointee[i + 1] << 8);
+                if (unit == 0) break;
+                text += unit;
+            }
+            return text;
+        }
+        const auto* chars = reinterpret_cast<const char*>(pointee.data());
+        const std::string_view ansi(chars, strnlen(chars, pointee.size()));
+        return codec.fromAnsi ? codec.fromAnsi(ansi) : std::u16string(ansi.begin(), ansi.end());
+    }
+    if (const auto* stream = std::get_if<StreamBytes>(&model)) {
+        if (pointee.empty() && !stream->bytes.empty()) return address;
+        const std::size_t n = std::min(pointee.size(), stream->bytes.size());
+        return StreamBytes{std::vector<std::uint8_t>(pointee.begin(), pointee.begin() + n)};
+    }
+    return address;
+}
+
+StructImage NativeStruct::readBack(const StructImage& model, const TextCodec& codec) const {
+    StructImage out = StructImage::zeroed(model.layout);
+    if (!fitsImage(model)) return out;
+    if (size() == out.bytes.size() && !out.bytes.empty()) std::memcpy(out.bytes.data(), data(), size());
+    if (size() != out.bytes.size() || model.layout->slotCount == 0) return out;
+    forEachPointer(*model.layout, 0, 0, [&](const MemberLayout& member, std::size_t offset, std::size_t slot) {
+        if (member.elementSize == sizeof(void*)) {
+            out.cells[slot] = readPointer(member, model.cells[slot], loadPointer(data() + offset), codec);
+        }
+        return true;
+    });
+    return out;
+}
+
+namespace {
+
+StructImage readForeign(std::span<const std::uint8_t> memory, std::shared_ptr<const StructLayout> layout,
+                        bool nullForZero) {
+    StructImage out = StructImage::zeroed(std::move(layout));
+    if (memory.size() != out.bytes.size()) return out;
+    if (!memory.empty()) std::memcpy(out.bytes.data(), memory.data(), memory.size());
+    forEachPointer(*out.layout, 0, 0, [&](const MemberLayout& member, std::size_t offset, std::size_t slot) {
+        if (member.elementSize == sizeof(void*)) {
+            const std::uintptr_t p = loadPointer(out.bytes.data() + offset);
+            out.cells[slot] = p == 0 && nullForZero ? PointerCell(NullValue{})
+                                                    : PointerCell(static_cast<std::int64_t>(p));
+        }
+        return true;
+    });
+    return out;
+}
+
+} // namespace
+
+StructImage readBackForeign(std::span<const std::uint8_t> memory, const StructImage& model) {
+    return readForeign(memory, model.layout, true);
+}
+
+StructImage readBackByLayout(std::span<const std::uint8_t> memory, std::shared_ptr<const StructLayout> layout) {
+    return readForeign(memory, std::move(layout), false);
+}
+
+} // namespace lumox::interop
