@@ -1,7 +1,5 @@
 #include "standin/ocx/control.h"
 
-#include <new>
-
 #include "shell/swf/swf_movie.h"
 #include "standin/ocx/identifiers.h"
 #include "standin/ocx/log_file.h"
@@ -14,20 +12,25 @@ namespace {
 
 constexpr DWORD kLargestMovie = 64 * 1024 * 1024;
 
-// The movie property takes a path or a file: URL; other URLs are not fetched.
+bool StartsWithNoCase(const std::string& text, const char* prefix) {
+    const std::size_t length = std::char_traits<char>::length(prefix);
+    return text.size() >= length && CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, text.c_str(),
+                                                   static_cast<int>(length), prefix, -1) == CSTR_EQUAL;
+}
+
+// The movie property takes a path or a file: URL ("file:///C:/m.swf", "file://server/m.swf");
+// other URLs are not fetched.
 std::wstring MoviePath(const std::string& movie) {
     std::string path = movie;
-    for (const char* prefix : {"file:///", "file://"}) {
-        if (path.size() > std::char_traits<char>::length(prefix) &&
-            CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, path.c_str(), static_cast<int>(std::char_traits<char>::length(prefix)),
-                           prefix, -1) == CSTR_EQUAL) {
-            path.erase(0, std::char_traits<char>::length(prefix));
-            for (char& c : path)
-                if (c == '/')
-                    c = '\\';
-            break;
-        }
-    }
+    if (StartsWithNoCase(path, "file:///"))
+        path.erase(0, 8);
+    else if (StartsWithNoCase(path, "file://"))
+        path.replace(0, 7, "\\\\");
+    else
+        return WideFromUtf8(path);
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
     return WideFromUtf8(path);
 }
 

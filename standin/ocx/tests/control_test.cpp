@@ -382,7 +382,11 @@ TEST_F(StandinControl, TimelineAndTargetMethods) {
     IDispatch* control = create();
     ASSERT_TRUE(control);
     ASSERT_EQ(Put(control, 125, false), S_OK);
-    ASSERT_EQ(Put(control, 102, WinePath(FRAMES_MOVIE).c_str()), S_OK);
+    std::wstring url = L"file:///" + WinePath(FRAMES_MOVIE); // the movie as a file: URL
+    for (wchar_t& c : url)
+        if (c == L'\\')
+            c = L'/';
+    ASSERT_EQ(Put(control, 102, url.c_str()), S_OK);
     Var value;
     ASSERT_TRUE(PumpUntil([&] { return SUCCEEDED(Get(control, -525, value)) && value.v.lVal == 4; }));
     Pump(50); // the first frame is entered
