@@ -13,6 +13,7 @@
 #include "engine/vm/calls.h"
 #include "engine/vm/collection_point.h"
 #include "engine/vm/comparison.h"
+#include "engine/vm/debug_info.h"
 #include "engine/vm/elements.h"
 #include "engine/vm/error_frames.h"
 #include "engine/vm/frame.h"
@@ -665,7 +666,9 @@ void RunFunction(Engine& e, const Value& function, const Value& thisValue, const
             e.stackTop = base + countCells + 2;
             return;
         } catch (const RuntimeError&) {
-            if (!CatchRuntimeError(m)) throw;
+            if (CatchRuntimeError(m)) continue;
+            e.vm.errorPosition = PositionIn(*m.code, m.pc);
+            throw;
         }
     }
 }

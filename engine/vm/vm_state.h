@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/value/value.h"
+#include "engine/vm/source_position.h"
 
 #include <cstdint>
 #include <vector>
@@ -44,6 +45,9 @@ struct VmState {
 
     StructElementGet structElementGet = nullptr;
     StructElementSet structElementSet = nullptr;
+
+    // Where the last run that failed stopped (the code may be gone by the time the host asks).
+    SourcePosition errorPosition;
 
     // Creation options the engine keeps without using them.
     std::intptr_t reservedOption = 2;
