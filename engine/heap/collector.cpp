@@ -23,6 +23,9 @@ void MarkStack(Engine& engine, Value* stackTop) {
     Value* const base = engine.stackBase();
     for (Value* cell = stackTop + 1; cell <= base; ++cell) {
         if (cell->tag == TAG_FRAME && cell + 3 <= base) {
+            // The lowest header cell holds the frame's FunctionCode (engine/vm/frame.h): running
+            // code stays alive even when no variable refers to its function any more.
+            if (cell->as.pointer != nullptr) MarkBlock(cell->as.pointer);
             MarkWithList(engine, cell[1].as.pointer);
             cell += 3;
             continue;

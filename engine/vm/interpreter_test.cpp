@@ -148,6 +148,17 @@ TEST_F(InterpreterTest, DeleteOfAGlobalHoldingANativeDestroysItOnce) {
     EXPECT_EQ(destroyed, 1);
 }
 
+TEST_F(InterpreterTest, RunningCodeSurvivesWhenItsGlobalIsReplaced) {
+    engine->heap.stress = true;
+    CodeBuilder b;
+    // function f() { f = 0; "a" + "b"; return 5; }  (the concatenation collects in stress mode)
+    b.function("f").prologue(0).op(OP_PUSH0).sym(OP_SETGLOBAL, "f").pushString(u"a").pushString(u"b").op(OP_ADD);
+    b.op(OP_POP).pushInteger(5).op(OP_RET);
+    b.function(".main").op(OP_PUSH0).sym(OP_GETGLOBAL, "f").op(OP_CALL).op(OP_SINK, 2);
+    ASSERT_EQ(Run(b), 1) << Error();
+    EXPECT_EQ(Result().as.integer, 5);
+}
+
 TEST_F(InterpreterTest, InterpreterLineIsSkippedBeforeTheMagic) {
     CodeBuilder b;
     b.function(".main").op(OP_PUSH2);
