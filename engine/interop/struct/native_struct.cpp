@@ -33,12 +33,13 @@ bool isRealPointee(std::uint32_t kind) {
 template <typename Visit>
 bool forEachPointer(const StructLayout& layout, std::size_t byteBase, std::size_t slotBase, Visit&& visit) {
     for (const MemberLayout& member : layout.members) {
+        if (member.slotsPerElement == 0) continue; // no pointers inside
         for (std::uint32_t i = 0; i < member.elements(); ++i) {
             const std::size_t offset = byteBase + member.elementOffset(i);
             const std::size_t slot = slotBase + member.elementSlot(i);
             if (member.isPointer()) {
                 if (!visit(member, offset, slot)) return false;
-            } else if (member.isStruct() && member.nested->slotCount > 0) {
+            } else if (member.isStruct()) {
                 if (!forEachPointer(*member.nested, offset, slot, visit)) return false;
             }
         }
@@ -53,13 +54,19 @@ bool fitsImage(const StructImage& image) {
 
 } // namespace
 
-std::uint8_t* NativeStruct::newBlock(std::size_t size) {
+std::uint8_t* NativeStruct::blockHolding(const void* source, std::size_t count, std::size_t size) {
     Block block;
-    block.memory.reset(new (std::nothrow) std::uint8_t[size == 0 ? 1 : size]());
-    if (!block.memory) return nullptr;
+    block.memory.reset(new std::uint8_t[size == 0 ? 1 : size]());
     block.size = size;
+    if (count) std::memcpy(block.memory.get(), source, count);
     blocks_.push_back(std::move(block));
     return blocks_.back().memory.get();
+}
+
+std::uint8_t* NativeStruct::scalarBlock(std::uint32_t kind, const NumberValue& value) {
+    std::uint8_t* block = blockHolding(nullptr, 0, scalarWidth(kind));
+    writeScalar(std::span(block, scalarWidth(kind)), 0, kind, value);
+    return block;
 }
 
 std::unique_ptr<NativeStruct> NativeStruct::materialise(const StructImage& image, const TextCodec& codec) {
@@ -71,9 +78,7 @@ std::unique_ptr<NativeStruct> NativeStruct::materialiseAt(const StructImage& ima
     if (!fitsImage(image) || depth > kMaxPointerDepth) return nullptr;
     std::unique_ptr<NativeStruct> native(new NativeStruct);
     try {
-        std::uint8_t* top = native->newBlock(image.bytes.size());
-        if (!top) return nullptr;
-        if (!image.bytes.empty()) std::memcpy(top, image.bytes.data(), image.bytes.size());
+        native->blockHolding(image.bytes.data(), image.bytes.size(), image.bytes.size());
         const bool filled = forEachPointer(*image.layout, 0, 0, [&](const MemberLayout& member, std::size_t offset,
                                                                     std::size_t slot) {
             if (member.elementSize != sizeof(void*)) return false; // laid out for another machine
@@ -89,54 +94,35 @@ std::unique_ptr<NativeStruct> NativeStruct::materialiseAt(const StructImage& ima
 bool NativeStruct::fillPointer(const MemberLayout& member, const PointerCell& cell, std::uint8_t* at,
                                const TextCodec& codec, std::size_t depth) {
     const std::uint32_t width = pointeeWidth(member.kind);
-    std::uintptr_t p = 0;
+    const std::uint32_t pointee = pointeeKind(member.kind);
+    const std::uint8_t* block = nullptr;
+    std::uintptr_t number = 0; // a plain pointer given as a number
     if (const auto* nested = std::get_if<StructImagePtr>(&cell)) {
         if (*nested) {
             auto copy = materialiseAt(**nested, codec, depth + 1);
             if (!copy) return false;
-            p = reinterpret_cast<std::uintptr_t>(copy->data());
-            structs_.emplace_back(p, std::move(copy));
+            block = copy->data();
+            structs_.emplace_back(reinterpret_cast<std::uintptr_t>(block), std::move(copy));
         }
     } else if (const auto* stream = std::get_if<StreamBytes>(&cell)) {
-        std::uint8_t* block = newBlock(stream->bytes.size());
-        if (!block) return false;
-        if (!stream->bytes.empty()) std::memcpy(block, stream->bytes.data(), stream->bytes.size());
-        p = reinterpret_cast<std::uintptr_t>(block);
-    } else if (std::holds_alternative<bool>(cell) || std::holds_alternative<std::int64_t>(cell)) {
-        const std::int64_t value = std::holds_alternative<bool>(cell) ? (std::get<bool>(cell) ? 1 : 0)
-                                                                      : std::get<std::int64_t>(cell);
-        if (width == 0 && std::holds_alternative<std::int64_t>(cell)) {
-            p = static_cast<std::uintptr_t>(value); // a plain pointer given as a number
-        } else {
-            // Booleans through a pointer without a scalar pointee become a 4-byte BOOL.
-            const std::uint32_t kind = width == 0 ? std::uint32_t(KIND_BOOLEAN) : pointeeKind(member.kind);
-            std::uint8_t* block = newBlock(scalarWidth(kind));
-            if (!block) return false;
-            writeScalar(std::span(block, scalarWidth(kind)), 0, kind, value);
-            p = reinterpret_cast<std::uintptr_t>(block);
-        }
+        block = blockHolding(stream->bytes.data(), stream->bytes.size(), stream->bytes.size());
+    } else if (const auto* integer = std::get_if<std::int64_t>(&cell); integer && width == 0) {
+        number = static_cast<std::uintptr_t>(*integer);
+    } else if (integer || std::holds_alternative<bool>(cell)) {
+        const std::int64_t value = integer ? *integer : std::int64_t(std::get<bool>(cell));
+        // A boolean through a pointer without a scalar pointee becomes a 4-byte BOOL.
+        block = scalarBlock(width == 0 ? std::uint32_t(KIND_BOOLEAN) : pointee, value);
     } else if (const auto* real = std::get_if<double>(&cell)) {
-        if (isRealPointee(member.kind)) {
-            std::uint8_t* block = newBlock(width);
-            if (!block) return false;
-            writeScalar(std::span(block, width), 0, pointeeKind(member.kind), *real);
-            p = reinterpret_cast<std::uintptr_t>(block);
-        }
+        if (isRealPointee(member.kind)) block = scalarBlock(pointee, *real);
     } else if (const auto* text = std::get_if<std::u16string>(&cell)) {
         if (isWidePointee(member.kind)) {
-            std::uint8_t* block = newBlock(2 * (text->size() + 1));
-            if (!block) return false;
-            if (!text->empty()) std::memcpy(block, text->data(), 2 * text->size());
-            p = reinterpret_cast<std::uintptr_t>(block);
+            block = blockHolding(text->data(), 2 * text->size(), 2 * (text->size() + 1));
         } else {
             const std::string ansi = codec.toAnsi ? codec.toAnsi(*text) : std::string();
-            std::uint8_t* block = newBlock(ansi.size() + 1);
-            if (!block) return false;
-            if (!ansi.empty()) std::memcpy(block, ansi.data(), ansi.size());
-            p = reinterpret_cast<std::uintptr_t>(block);
+            block = blockHolding(ansi.data(), ansi.size(), ansi.size() + 1);
         }
     }
-    storePointer(at, p);
+    storePointer(at, block ? reinterpret_cast<std::uintptr_t>(block) : number);
     return true;
 }
 
@@ -168,14 +154,15 @@ PointerCell NativeStruct::readPointer(const MemberLayout& member, const PointerC
             const auto word = readScalar(pointee, 0, width == 0 ? std::uint32_t(KIND_BOOLEAN) : pointeeKind(member.kind));
             if (!word) return address;
             if (const auto* b = std::get_if<BooleanWord>(&*word)) return b->word != 0;
-            return std::get<std::int64_t>(*word) != 0;
+            if (const auto* i = std::get_if<std::int64_t>(&*word)) return *i != 0;
+            return std::get<double>(*word) != 0;
         }
         if (width == 0) return address; // a plain pointer given as a number
         const auto value = readScalar(pointee, 0, pointeeKind(member.kind));
         if (!value) return address;
         if (const auto* b = std::get_if<BooleanWord>(&*value)) return std::int64_t(b->word);
         if (const auto* i = std::get_if<std::int64_t>(&*value)) return *i;
-        return address;
+        return std::get<double>(*value);
     }
     if (std::holds_alternative<double>(model)) {
         if (!isRealPointee(member.kind)) return address;

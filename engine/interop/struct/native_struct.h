@@ -10,6 +10,7 @@
 // memory readers are the only way to read an arbitrary address.
 #pragma once
 
+#include "engine/interop/struct/member_value.h"
 #include "engine/interop/struct/struct_image.h"
 
 #include <cstddef>
@@ -58,7 +59,10 @@ private:
     NativeStruct() = default;
     static std::unique_ptr<NativeStruct> materialiseAt(const StructImage& image, const TextCodec& codec,
                                                        std::size_t depth);
-    std::uint8_t* newBlock(std::size_t size);
+    // A new zero-filled block of `size` bytes (allocation failure throws) starting with `count`
+    // bytes of `source`; the first block made is the structure itself.
+    std::uint8_t* blockHolding(const void* source, std::size_t count, std::size_t size);
+    std::uint8_t* scalarBlock(std::uint32_t kind, const NumberValue& value);
     bool fillPointer(const MemberLayout& member, const PointerCell& cell, std::uint8_t* at,
                      const TextCodec& codec, std::size_t depth);
     // The bytes from p to the end of the block that holds p; empty when p is in no block.

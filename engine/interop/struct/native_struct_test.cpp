@@ -117,6 +117,25 @@ TEST(NativeStruct, ReadsBackWhatTheCallLeftInItsBlocks) {
     EXPECT_EQ(cell(u"none"), PointerCell(NullValue{}));
 }
 
+TEST(NativeStruct, ReadsBackWhateverValueAPointerWasGiven) {
+    // Cells hold what the binding put there, even values the assignment rules would refuse.
+    const auto l = layoutOf(u"<S type=\"struct\"><f type=\"float*\"></f><d type=\"double*\"></d>"
+                            u"<i type=\"int*\"></i><s type=\"Point*\"></s></S>");
+    StructImage image = StructImage::zeroed(l);
+    image.cells = {true, std::int64_t(3), 2.5, std::u16string(u"x")};
+    auto native = NativeStruct::materialise(image, kCodec);
+    ASSERT_TRUE(native);
+    EXPECT_EQ(*pointerAt<float>(*native, *l, u"f"), 1.0f);
+    EXPECT_EQ(*pointerAt<double>(*native, *l, u"d"), 3.0);
+    EXPECT_EQ(pointerAt<void>(*native, *l, u"i"), nullptr); // a double has no int form
+    EXPECT_STREQ(pointerAt<char>(*native, *l, u"s"), "x");
+    const StructImage back = native->readBack(image, kCodec);
+    EXPECT_EQ(back.cells[0], PointerCell(true));
+    EXPECT_EQ(back.cells[1], PointerCell(3.0)); // the pointee as it reads
+    EXPECT_EQ(back.cells[2], PointerCell(NullValue{}));
+    EXPECT_EQ(back.cells[3], PointerCell(std::u16string(u"x")));
+}
+
 TEST(NativeStruct, NeverReadsOutsideItsOwnBlocks) {
     StructImage image = allImage();
     const StructLayout& l = *image.layout;
