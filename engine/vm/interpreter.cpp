@@ -327,26 +327,18 @@ void Execute(Machine& m, bool collectAtEnd) {
         case OP_PUSHCONST: Push(m, e.constants[*m.pc++]); break;
         case OP_NOP: break;
 
-        case OP_GETLOCAL: {
-            const Value v = Local(m, Signed(*m.pc++));
-            Push(m, v);
-            break;
-        }
+        case OP_GETLOCAL: Push(m, Local(m, Signed(*m.pc++))); break;
         case OP_SETLOCAL: {
             Value& local = Local(m, Signed(*m.pc++));
             Need(m, 1);
-            local = *++m.sp;
+            CopyCell(local, *++m.sp);
             break;
         }
-        case OP_GETARG: {
-            const Value v = Slot(m, Signed(*m.pc++));
-            Push(m, v);
-            break;
-        }
+        case OP_GETARG: Push(m, Slot(m, Signed(*m.pc++))); break;
         case OP_SETARG: {
             Value& slot = Slot(m, Signed(*m.pc++));
             Need(m, 1);
-            slot = *++m.sp;
+            CopyCell(slot, *++m.sp);
             break;
         }
         case OP_GETSLOT: {
@@ -361,7 +353,7 @@ void Execute(Machine& m, bool collectAtEnd) {
         case OP_SETGLOBAL: {
             const auto id = static_cast<SymbolId>(*m.pc++);
             Need(m, 1);
-            e.globals.cells[id] = *++m.sp;
+            CopyCell(e.globals.cells[id], *++m.sp);
             break;
         }
         case OP_LOADVAR: {
@@ -505,7 +497,7 @@ void Execute(Machine& m, bool collectAtEnd) {
         case OP_JFALSY: {
             const std::int32_t d = Signed(*m.pc++);
             Need(m, 1);
-            const Value v = *++m.sp;
+            const Value& v = *++m.sp;  // read in place: the cell stays intact below the top
             const std::uint8_t op = static_cast<std::uint8_t>(word);
             bool taken;
             if (op == OP_JT) taken = Jump(v);
@@ -584,7 +576,7 @@ void Execute(Machine& m, bool collectAtEnd) {
             const std::int32_t n = Signed(*m.pc++);
             if (n < 0) Fault(m);
             Need(m, n + 1);
-            m.sp[n + 1] = m.sp[1];
+            CopyCell(m.sp[n + 1], m.sp[1]);
             m.sp += n;
             break;
         }
@@ -596,12 +588,10 @@ void Execute(Machine& m, bool collectAtEnd) {
             break;
         }
         case OP_POP: Need(m, 1); ++m.sp; break;
-        case OP_DUP: {
+        case OP_DUP:
             Need(m, 1);
-            const Value top = m.sp[1];
-            Push(m, top);
+            Push(m, m.sp[1]);
             break;
-        }
 
         case OP_ENTER: Enter(m, *m.pc++); break;
         case OP_LOCALS: Locals(m, Signed(*m.pc++)); break;

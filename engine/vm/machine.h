@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace lumox {
 
@@ -33,6 +34,18 @@ inline void Sync(Machine& m) {
 [[noreturn]] void Fault(Machine& m);
 [[noreturn]] void StackOverflow(Machine& m);
 
+// Copies a cell as two 8-byte words. The arithmetic fast paths rewrite only a cell's payload;
+// a 16-byte load of that cell right after would miss store forwarding and stall.
+inline void CopyCell(Value& to, const Value& from) {
+    std::uint64_t head, payload;
+    std::memcpy(&head, &from, 8);
+    std::memcpy(&payload, reinterpret_cast<const char*>(&from) + 8, 8);
+    // Keeps the halves in general registers, so the compiler does not merge them into one load.
+    asm("" : "+r"(head), "+r"(payload));
+    std::memcpy(static_cast<void*>(&to), &head, 8);
+    std::memcpy(reinterpret_cast<char*>(&to) + 8, &payload, 8);
+}
+
 inline std::ptrdiff_t Operands(const Machine& m) { return m.limit - m.sp; }
 inline std::ptrdiff_t FreeCells(const Machine& m) { return m.sp - m.engine.stackCells + 1; }
 
@@ -45,7 +58,7 @@ inline void Room(Machine& m, std::ptrdiff_t k) {
 }
 inline void Push(Machine& m, const Value& v) {
     Room(m, 1);
-    *m.sp-- = v;
+    CopyCell(*m.sp--, v);
 }
 
 // The argument count n of a call (the cell below the callee); faults unless it is an integer
