@@ -134,10 +134,10 @@ private:
 
     // At '&': appends the character the reference stands for.
     bool readReference(std::u16string& out) {
-        const std::size_t semicolon = text_.find(u';', pos_);
-        if (semicolon == std::u16string_view::npos || semicolon - pos_ > 12) {
-            return fail("unterminated entity reference");
-        }
+        // A reference is short ("&#x10FFFF;"); longer ones, leading zeros and all, are refused.
+        const std::size_t inWindow = text_.substr(pos_, 13).find(u';');
+        if (inWindow == std::u16string_view::npos) return fail("unterminated entity reference");
+        const std::size_t semicolon = pos_ + inWindow;
         const std::u16string_view body = text_.substr(pos_ + 1, semicolon - pos_ - 1);
         static const struct { std::u16string_view name; char16_t c; } kNamed[] = {
             {u"lt", u'<'}, {u"gt", u'>'}, {u"amp", u'&'}, {u"quot", u'"'}, {u"apos", u'\''}};
