@@ -105,6 +105,11 @@ LRESULT Window::Default() {
     return DefWindowProcW(hwnd_, current_.message, current_.wParam, current_.lParam);
 }
 
+LRESULT Window::defaultFor(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (previous_) return CallWindowProcW(previous_, hwnd_, message, wParam, lParam);
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
 void Window::moveTo(const RECT& rect) {
     MoveWindow(hwnd_, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
 }

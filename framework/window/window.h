@@ -47,6 +47,9 @@ public:
     // The default processing of the message being handled: the previous procedure of a
     // subclassed window, DefWindowProc otherwise.
     LRESULT Default();
+    // The same default processing for another message, bypassing this object's handlers (so a
+    // subclassed window's own procedure gets it directly).
+    LRESULT defaultFor(UINT message, WPARAM wParam, LPARAM lParam);
 
     // Moves the window within its parent (a control overrides this to tell its object).
     virtual void moveTo(const RECT& rect);

@@ -1,0 +1,35 @@
+// What the main frame is given by the shell: the records it applies and the slots that later
+// parts of the shell fill (script handlers, the start-up run after a failed control creation).
+#pragma once
+
+#include "shell/mainframe/flash_player_file.h"
+#include "shell/package/flash_player_record.h"
+#include "shell/package/settings_record.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace lumox::mainframe {
+
+struct FrameContext {
+    package::SettingsRecord* settings = nullptr; // the shell's record, read at every use
+    std::string temporaryFolder;                 // ends with the separator
+    AdditionalFileLookup additionalFile;
+    std::optional<package::FlashPlayerRecord> flashPlayer;
+    HINSTANCE resources = nullptr;               // icon 128, accelerators 128, the "Open" dialog
+
+    // Slots (empty until the parts that own them set them).
+    std::function<void(const std::string& path)> onMovieLoaded;  // Application.onMovieLoaded
+    std::function<HCURSOR()> customCursor;                       // Application.cursor
+    // The start-up run after the control could not be created; false: end without a message.
+    std::function<bool()> runStartupAfterFailedControl;
+    // Called before the control is released at close (the script context's end).
+    std::function<void()> onClosing;
+    // The exit clean-up, run inside WM_ENDSESSION because the process ends when it returns.
+    std::function<void()> onSessionEnd;
+};
+
+} // namespace lumox::mainframe

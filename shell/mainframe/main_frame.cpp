@@ -1,0 +1,274 @@
+#include "shell/mainframe/main_frame.h"
+
+#include "shell/mainframe/ansi_text.h"
+#include "shell/mainframe/exit_key_test.h"
+#include "shell/mainframe/layout/control_settings.h"
+#include "shell/mainframe/layout/keep_ratio.h"
+#include "shell/mainframe/layout/mask_transform.h"
+#include "shell/mainframe/layout/window_placement.h"
+#include "shell/mainframe/layout/window_styles.h"
+#include "shell/mainframe/movie_size.h"
+#include "shell/mainframe/open_dialog.h"
+#include "shell/mainframe/print_dialog_hook.h"
+#include "shell/mainframe/transparent_renderer.h"
+#include "shell/mainframe/window_mask.h"
+
+#include "shell/mainframe/layout/projector.h"
+
+namespace lumox::mainframe {
+namespace {
+
+constexpr char kControlFailedText[] = "Failed to load the Adobe Flash Player!";
+
+bool transparentShape(std::uint32_t windowShape) { return windowShape == 1 || windowShape == 3; }
+
+Size clientSize(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return {client.right - client.left, client.bottom - client.top};
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(FrameContext context)
+    : control(*context.settings, self_), context_(std::move(context)) {
+    setQuitsOnDestroy(true);
+    installHandlers();
+}
+
+CMainFrame::~CMainFrame() {
+    releaseControl();
+    destroy();
+}
+
+bool CMainFrame::createMainFrame(HWND owner) {
+    icon_.reset(static_cast<HICON>(LoadImageW(context_.resources, MAKEINTRESOURCEW(kIconId), IMAGE_ICON, 16, 16, 0)));
+    ClassSpec spec;
+    spec.name = kFrameClassName;
+    spec.icon = icon_.get();
+    spec.smallIcon = icon_.get();
+    spec.background = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    if (!registerClass(spec)) return false;
+
+    const auto& s = settings();
+    const StyleChange change = computeStyles(s.borderStyle, s.borderIcons);
+    const RECT defaultRect{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT + 640, CW_USEDEFAULT + 480};
+    if (!createFrame(kFrameClassName, L"", change.applyTo(WS_OVERLAPPEDWINDOW), change.applyToEx(WS_EX_APPWINDOW),
+                     defaultRect, owner))
+        return false;
+    if (context_.resources) loadAccelerators(context_.resources, kAcceleratorsId);
+    return true;
+}
+
+bool CMainFrame::onCreated() {
+    self_ = handle();
+    control.customCursor = context_.customCursor;
+    flashPlayerFile = findFlashPlayerFile(context_.flashPlayer, context_.additionalFile, framework::CShockwaveFlash::kClassId);
+    const RECT empty{0, 0, 0, 0};
+    HRESULT hr = control.create(handle(), empty, flashPlayerFile);
+    if (FAILED(hr) && !flashPlayerFile.empty()) {
+        flashPlayerFile.clear();
+        hr = control.create(handle(), empty);
+    }
+    if (FAILED(hr)) {
+        const bool showMessage = context_.runStartupAfterFailedControl ? context_.runStartupAfterFailedControl() : true;
+        if (showMessage) MessageBoxA(nullptr, kControlFailedText, nullptr, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    control.attachHandlers();
+    if (transparentShape(settings().windowShape)) SendMessageW(control.handle(), kMessageTransparentMode, 1, 0);
+    if (control.module()) PrintDialogHook::install(control.module());
+
+    systemMenuBase = GetMenuItemCount(GetSystemMenu(handle(), FALSE));
+    setView(&control);
+    setActiveControl(&control);
+    recalcLayout();
+    control.focus();
+    const auto version = control.FlashVersion();
+    flashAtLeast8 = version.ok() && ((static_cast<unsigned long>(version.value) >> 16) & 0xFFFF) > 7;
+    return true;
+}
+
+void CMainFrame::installHandlers() {
+    on(WM_SIZE, [this](WPARAM, LPARAM) {
+        recalcLayout(); // the control covers the whole client area
+        return LRESULT(0);
+    });
+    on(kMessageScaleMode, [this](WPARAM, LPARAM lParam) {
+        if (auto mode = controlScaleMode(static_cast<std::uint32_t>(lParam)); mode && control.exists())
+            control.put_ScaleMode(*mode);
+        return LRESULT(0);
+    });
+    on(kMessageBackgroundColour, [this](WPARAM, LPARAM) {
+        if ((settings().miscFlags & 0x1) && control.exists())
+            control.put_BackgroundColor(static_cast<long>(exchangeRedAndBlue(settings().backgroundColour)));
+        return LRESULT(0);
+    });
+    on(kMessageReapplyShape, [this](WPARAM, LPARAM) {
+        applyShape(settings());
+        return LRESULT(0);
+    });
+    on(WM_CLOSE, [this](WPARAM, LPARAM) {
+        close();
+        return LRESULT(0);
+    });
+    on(kMessageClose, [this](WPARAM, LPARAM) {
+        close();
+        return LRESULT(0);
+    });
+    on(WM_ENDSESSION, [this](WPARAM wParam, LPARAM) {
+        if (!wParam) return LRESULT(0);
+        if (context_.onClosing) context_.onClosing();
+        releaseControl();
+        // The system ends the process once this returns: the exit clean-up runs now.
+        if (context_.onSessionEnd) context_.onSessionEnd();
+        return LRESULT(0);
+    });
+    on(WM_ENTERSIZEMOVE, [this](WPARAM, LPARAM) {
+        GetWindowRect(handle(), &sizingStart);
+        return Default();
+    });
+    on(WM_EXITSIZEMOVE, [this](WPARAM, LPARAM) {
+        onExitSizeMove();
+        return Default();
+    });
+    for (UINT keyUp : {WM_KEYUP, WM_SYSKEYUP})
+        on(keyUp, [this](WPARAM wParam, LPARAM) {
+            testExitKey(settings(), static_cast<unsigned>(wParam));
+            return Default();
+        });
+    on(WM_ACTIVATE, [this](WPARAM wParam, LPARAM) {
+        const LRESULT result = Default();
+        if (LOWORD(wParam) != WA_INACTIVE && control.exists()) control.focus();
+        return result;
+    });
+    on(WM_ACTIVATEAPP, [this](WPARAM wParam, LPARAM) {
+        const LRESULT result = Default();
+        if (wParam && control.exists()) control.focus();
+        return result;
+    });
+    on(WM_SYSCOMMAND, [this](WPARAM wParam, LPARAM) {
+        if ((wParam & 0xFFF0) == SC_SCREENSAVE && (settings().systemLocks & 0x100)) return LRESULT(0);
+        return Default();
+    });
+    on(WM_COMMAND, [this](WPARAM wParam, LPARAM) {
+        if (LOWORD(wParam) == kCommandFileOpen && noPackagedMovie) {
+            openMovie();
+            return LRESULT(0);
+        }
+        return Default();
+    });
+}
+
+void CMainFrame::close() {
+    // The deferred close while a script runs belongs to the bridge; it calls onClosing first.
+    if (context_.onClosing) context_.onClosing();
+    releaseControl();
+    DestroyWindow(handle());
+}
+
+void CMainFrame::releaseControl() {
+    PrintDialogHook::remove();
+    control.renderer.reset();
+    control.destroyControl();
+}
+
+void CMainFrame::applyStyles(const package::SettingsRecord& s) {
+    const StyleChange change = computeStyles(s.borderStyle, s.borderIcons);
+    ShowWindow(handle(), SW_HIDE);
+    const auto style = static_cast<std::uint32_t>(GetWindowLongPtrW(handle(), GWL_STYLE));
+    const auto exStyle = static_cast<std::uint32_t>(GetWindowLongPtrW(handle(), GWL_EXSTYLE));
+    SetWindowLongPtrW(handle(), GWL_STYLE, static_cast<LONG_PTR>(change.applyTo(style)));
+    SetWindowLongPtrW(handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(change.applyToEx(exStyle)));
+    SetWindowPos(handle(), nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowTextA(handle(), s.caption.c_str());
+    SendMessageW(handle(), kMessageScaleMode, 0, static_cast<LPARAM>(s.scaleMode));
+}
+
+void CMainFrame::applySizeAndPosition(const package::SettingsRecord& s, const std::string& moviePath) {
+    RECT window{};
+    GetWindowRect(handle(), &window);
+    PlacementState state;
+    state.screen = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    state.window = {window.left, window.top, window.right - window.left, window.bottom - window.top};
+    state.client = clientSize(handle());
+    if (!moviePath.empty() && GetFileAttributesA(moviePath.c_str()) != INVALID_FILE_ATTRIBUTES)
+        state.movie = {control.movieWidth, control.movieHeight};
+    const Placement placement = computePlacement({s.windowSize, s.width, s.height, s.position, s.x, s.y}, state);
+    if (placement.move)
+        SetWindowPos(handle(), nullptr, placement.rect.x, placement.rect.y, placement.rect.width, placement.rect.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE | (placement.redraw ? 0 : SWP_NOREDRAW));
+    ShowWindow(handle(), placement.show == Placement::Show::Maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+}
+
+void CMainFrame::applyShape(const package::SettingsRecord& s) {
+    if (s.windowShape == 2) {
+        RECT controlRect{}, window{};
+        GetWindowRect(control.handle(), &controlRect);
+        GetWindowRect(handle(), &window);
+        const auto scaleMode = control.get_ScaleMode();
+        const MaskPlacement where{scaleMode.ok() ? static_cast<int>(scaleMode.value) : kShowAll,
+                                  {control.movieWidth, control.movieHeight},
+                                  clientSize(control.handle()),
+                                  {controlRect.left - window.left, controlRect.top - window.top}};
+        setWindowMask(handle(), context_.temporaryFolder + s.maskName + ".msk", where);
+    } else {
+        SetWindowRgn(handle(), nullptr, TRUE);
+    }
+    SendMessageW(control.handle(), kMessageTransparentMode, transparentShape(s.windowShape) ? 1 : 0, 0);
+}
+
+void CMainFrame::applyBehaviour(std::uint32_t behaviour, bool show) {
+    if (behaviour & 0x10) ShowWindow(handle(), SW_MINIMIZE);
+    SetWindowPos(handle(), (behaviour & 0x100) ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_NOREDRAW));
+}
+
+std::string CMainFrame::playableMovie(const std::string& path) {
+    if (isUrl(path)) return path;
+    // A projector's movie is copied out: the control and the header reader get a plain movie.
+    const std::string copy = context_.temporaryFolder + "projector" + std::to_string(++projectorCopies_) + ".swf";
+    return copyProjectorMovie(path, copy) == ProjectorCopy::Copied ? copy : path;
+}
+
+void CMainFrame::learnMovieSize(const std::string& path) {
+    const Size size = isUrl(path) ? Size{} : readMovieSize(path);
+    control.movieWidth = size.width;
+    control.movieHeight = size.height;
+}
+
+bool CMainFrame::loadMovie(const std::string& path) {
+    if (!control.exists()) return false;
+    control.put_Playing((settings().behaviour & 0x1) != 0);
+    const std::string movie = path.empty() ? path : playableMovie(path);
+    if (FAILED(control.put_Movie(wideFromAnsi(movie)))) return false;
+    learnMovieSize(movie);
+    if (context_.onMovieLoaded) context_.onMovieLoaded(path);
+    return true;
+}
+
+void CMainFrame::measureAspectRatio() {
+    aspectRatio = mainframe::measureAspectRatio(clientSize(handle()));
+}
+
+void CMainFrame::onExitSizeMove() {
+    if (!settings().keepRatio || aspectRatio == 0) return;
+    RECT window{};
+    GetWindowRect(handle(), &window);
+    const Size start{sizingStart.right - sizingStart.left, sizingStart.bottom - sizingStart.top};
+    const Size now{window.right - window.left, window.bottom - window.top};
+    const auto size = keepAspectRatio(start, now, clientSize(handle()), aspectRatio);
+    if (!size) return;
+    SetWindowPos(handle(), nullptr, 0, 0, size->width, size->height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RedrawWindow(handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void CMainFrame::openMovie() {
+    OpenDialog dialog(context_.resources);
+    if (dialog.doModal(handle()) != IDOK || dialog.location.empty()) return;
+    if (!loadMovie(dialog.location)) return;
+    applySizeAndPosition(settings(), isUrl(dialog.location) ? std::string() : dialog.location);
+    measureAspectRatio();
+}
+
+} // namespace lumox::mainframe

@@ -1,0 +1,75 @@
+// The application's main window: a frame hosting the Flash Player control over its whole client
+// area, with the look and behaviour of the settings record (styles, size and position, shape,
+// scale mode, background colour, exit keys), the movie loading, and the close sequence.
+#pragma once
+
+#include "framework/window/frame_window.h"
+#include "shell/mainframe/flash_host.h"
+#include "shell/mainframe/frame_context.h"
+
+#include <windows.h>
+
+#include <deque>
+#include <string>
+
+namespace lumox::mainframe {
+
+// The frame's private messages.
+constexpr UINT kMessageReapplyShape = WM_APP + 0x0A;
+constexpr UINT kMessageClose = WM_APP + 0x64;
+constexpr UINT kMessageScaleMode = WM_APP + 0x7D1;       // lParam: the scaleMode setting
+constexpr UINT kMessageBackgroundColour = WM_APP + 0x7D2;
+constexpr UINT kCommandFileOpen = 0xE101;                 // ID_FILE_OPEN
+constexpr UINT kOpenDialogId = 130;
+constexpr UINT kAcceleratorsId = 128;
+constexpr UINT kIconId = 128;
+constexpr wchar_t kFrameClassName[] = L"LumoxMainFrame";
+
+class CMainFrame : public framework::FrameWindow {
+public:
+    explicit CMainFrame(FrameContext context);
+    ~CMainFrame() override;
+
+    // Registers the class with icon 128 and creates the frame owned by `owner`, with the
+    // creation styles corrected by the appearance settings. False when the status bar or the
+    // control could not be created (the message was shown).
+    bool createMainFrame(HWND owner);
+
+    FlashHost control;
+    bool noPackagedMovie = false;
+    RECT sizingStart{};
+    double aspectRatio = 0;
+    std::deque<std::wstring> asyncQueue; // module names of Lumox_AsynRun, run at idle time
+    int systemMenuBase = 0;
+    bool flashAtLeast8 = false;
+    std::wstring flashPlayerFile;        // the file the control was created from ("" by class id)
+
+    void applyStyles(const package::SettingsRecord& settings);
+    void applySizeAndPosition(const package::SettingsRecord& settings, const std::string& moviePath);
+    void applyShape(const package::SettingsRecord& settings);
+    void applyBehaviour(std::uint32_t behaviour, bool show);
+    bool loadMovie(const std::string& path);
+    void measureAspectRatio();
+    // The close sequence's part here: the control released and its window destroyed.
+    void releaseControl();
+
+    const package::SettingsRecord& settings() const { return *context_.settings; }
+
+protected:
+    bool onCreated() override;
+
+private:
+    void installHandlers();
+    void onExitSizeMove();
+    void close();
+    void openMovie();
+    std::string playableMovie(const std::string& path);
+    void learnMovieSize(const std::string& path);
+
+    FrameContext context_;
+    HWND self_ = nullptr; // the frame's handle, shared with the control wrapper
+    framework::UniqueIcon icon_;
+    int projectorCopies_ = 0;
+};
+
+} // namespace lumox::mainframe
