@@ -6,8 +6,9 @@
 #include "engine/compiler/keyword_table.h"
 #include "engine/compiler/lexer.h"
 #include "engine/compiler/optimizer/optimizer.h"
-#include "engine/compiler/output/module_image.h"
+#include "engine/compiler/output/code_layout.h"
 #include "engine/compiler/parser.h"
+#include "engine/context/compiler_hook.h"
 #include "engine/core/engine.h"
 #include "engine/core/runtime_error.h"
 
@@ -28,17 +29,18 @@ CompileOutput Compile(std::string_view text, const std::string& sourceName, std:
     CompileOutput output;
     try {
         parser.ParseProgram();
-        ConstantTable constants;
+        ModuleWriter writer;
+        ConstantTable constants(writer);
         InstructionList code;
         CodeGenerator generator(diagnostics, constants, code);
         generator.Generate(tree);
         Optimize(code);
-        const CodeLayout layout = LayOutCode(code);
-        std::vector<std::uint8_t> lines;
-        if (flags & kCompileLineTable) {
-            lines = LineSection(sourceName, layout.lines);
+        const bool withLines = (flags & kCompileLineTable) != 0;
+        if (withLines) {
+            writer.setSourceName(sourceName);
         }
-        output.module = ModuleImage(layout, constants.section(), lines);
+        WriteCode(code, writer, withLines);
+        output.module = writer.finish();
         output.ok = true;
     } catch (const CompileError&) {
         // the error line is in the messages
@@ -92,6 +94,18 @@ bool CompileFile(Engine& engine, const std::string& path, std::uint32_t flags, s
     } catch (const std::bad_alloc&) {
         RaiseError(engine, "Out of memory");
     }
+}
+
+namespace {
+
+bool CompileFileHook(Engine& engine, const char* path, std::uint32_t flags, std::vector<std::uint8_t>& module) {
+    return CompileFile(engine, path, flags, module);
+}
+
+} // namespace
+
+void InstallCompiler() {
+    InstallScriptCompiler(ScriptCompiler{CompileText, CompileFileHook});
 }
 
 } // namespace lumox::compiler

@@ -32,6 +32,10 @@ bool CompileText(Engine& engine, std::string_view text, std::uint32_t flags, std
 // script file: PATH\n" to the error buffer and compiles nothing.
 bool CompileFile(Engine& engine, const std::string& path, std::uint32_t flags, std::vector<std::uint8_t>& module);
 
+// Installs CompileText and CompileFile as the compile step of the context operations (RunText,
+// RunSourceFile, RunScriptFile, eval, evals).
+void InstallCompiler();
+
 // The message text into the engine's error buffer: as it is when it fits, otherwise its first
 // 1023 bytes.
 void HandMessagesToEngine(Engine& engine, const std::string& messages);

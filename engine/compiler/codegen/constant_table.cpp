@@ -18,45 +18,20 @@ constexpr int kTagRegExp = 11;
 
 } // namespace
 
-std::uint32_t ConstantTable::Find(const std::string& key, int type, bool& isNew) {
+template <class Add> std::uint32_t ConstantTable::Find(const std::string& key, int type, Add add) {
     auto& bucket = buckets_[NameHash(key) % kBucketCount];
     for (const Entry& entry : bucket) {
         if (entry.type == type && entry.key == key) {
-            isNew = false;
             return entry.index;
         }
     }
-    bucket.push_back({key, type, count_});
-    isNew = true;
-    section_.push_back(static_cast<std::uint8_t>(type));
-    return count_++;
-}
-
-void ConstantTable::AppendU32(std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        section_.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
-}
-
-void ConstantTable::AppendUtf16(std::string_view ansiText) {
-    const std::u16string wide = AnsiToWide(ansiText);
-    AppendU32(static_cast<std::uint32_t>(wide.size() * 2));
-    for (char16_t unit : wide) {
-        section_.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        section_.push_back(static_cast<std::uint8_t>(unit >> 8));
-    }
+    const std::uint32_t index = add();
+    bucket.push_back({key, type, index});
+    return index;
 }
 
 std::uint32_t ConstantTable::Integer(std::int64_t value) {
-    bool isNew = false;
-    const std::uint32_t index = Find(std::to_string(value), kTagInteger, isNew);
-    if (isNew) {
-        const auto bits = static_cast<std::uint64_t>(value);
-        for (int shift = 56; shift >= 0; shift -= 8) {
-            section_.push_back(static_cast<std::uint8_t>(bits >> shift));
-        }
-    }
-    return index;
+    return Find(std::to_string(value), kTagInteger, [&] { return writer_.addInteger(value); });
 }
 
 std::uint32_t ConstantTable::Double(double value) {
@@ -66,33 +41,15 @@ std::uint32_t ConstantTable::Double(double value) {
     std::memcpy(&bits, &value, sizeof bits);
     char key[24];
     std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(bits));
-    bool isNew = false;
-    const std::uint32_t index = Find(key, kTagDouble, isNew);
-    if (isNew) {
-        for (int shift = 0; shift < 64; shift += 8) {
-            section_.push_back(static_cast<std::uint8_t>(bits >> shift));
-        }
-    }
-    return index;
+    return Find(key, kTagDouble, [&] { return writer_.addDouble(value); });
 }
 
 std::uint32_t ConstantTable::String(std::string_view ansiText) {
-    bool isNew = false;
-    const std::uint32_t index = Find(std::string(ansiText), kTagString, isNew);
-    if (isNew) {
-        AppendUtf16(ansiText);
-    }
-    return index;
+    return Find(std::string(ansiText), kTagString, [&] { return writer_.addString(AnsiToWide(ansiText)); });
 }
 
 std::uint32_t ConstantTable::Symbol(std::string_view name) {
-    bool isNew = false;
-    const std::uint32_t index = Find(std::string(name), kTagSymbol, isNew);
-    if (isNew) {
-        section_.insert(section_.end(), name.begin(), name.end());
-        section_.push_back(0);
-    }
-    return index;
+    return Find(std::string(name), kTagSymbol, [&] { return writer_.addSymbol(name); });
 }
 
 std::uint32_t ConstantTable::RegExp(std::string_view ansiBody, int flags) {
@@ -103,13 +60,9 @@ std::uint32_t ConstantTable::RegExp(std::string_view ansiBody, int flags) {
     if (flags & 1) key += 'g';
     if (flags & 2) key += 'i';
     if (flags & 4) key += 'm';
-    bool isNew = false;
-    const std::uint32_t index = Find(key, kTagRegExp, isNew);
-    if (isNew) {
-        section_.push_back(static_cast<std::uint8_t>(flags & 7));
-        AppendUtf16(ansiBody);
-    }
-    return index;
+    return Find(key, kTagRegExp, [&] {
+        return writer_.addRegExp(AnsiToWide(ansiBody), static_cast<std::uint8_t>(flags & 7));
+    });
 }
 
 } // namespace lumox::compiler

@@ -1,29 +1,17 @@
-// Offsets and bytes of the optimised instruction list: each instruction's offset is the sum of
-// the sizes before it; jumps hold the target label's offset minus their own end offset. Every
-// number is big-endian.
+// Writes the optimised instruction list into the module writer: each instruction's offset is
+// the sum of the sizes before it; jumps hold the target label's offset minus their own end
+// offset; each function start becomes a function-table entry. With line information, one
+// record {end offset, line} is written for each instruction whose line differs from the
+// previous record's (line 0 counts as the line before the first).
 #pragma once
 
 #include "engine/compiler/codegen/code_generator.h"
+#include "engine/module/module_writer.h"
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace lumox::compiler {
 
-struct LineEntry {
-    std::uint32_t endOffset; // the end of the first instruction of that line
-    std::uint32_t line;
-};
-
-struct CodeLayout {
-    std::vector<std::uint8_t> code;
-    std::vector<std::uint8_t> functionTable; // u32 count; {name NUL, u32 offset}...
-    // One entry for each instruction whose line differs from the previous entry's (line 0
-    // before the first).
-    std::vector<LineEntry> lines;
-};
-
-CodeLayout LayOutCode(InstructionList& code);
+void WriteCode(InstructionList& code, ModuleWriter& writer, bool withLines);
 
 } // namespace lumox::compiler

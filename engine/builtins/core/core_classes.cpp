@@ -1,0 +1,17 @@
+#include "engine/builtins/core/core_classes.h"
+
+#include "engine/registry/class_registry.h"
+
+namespace lumox {
+
+void RegisterCoreClasses() {
+    ClassRegistry& registry = DefaultClassRegistry();
+    if (registry.entries[REG_OBJECT] == nullptr) {
+        RegisterClass(REG_OBJECT, RegisterObjectClass);
+    }
+    if (registry.entries[REG_ARRAY] == nullptr) {
+        RegisterClass(REG_ARRAY, RegisterArrayClass);
+    }
+}
+
+} // namespace lumox

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Checks the lumox command line: exit codes, where each text goes, compile and dis.
+#   lumox-tool-test.sh FIXTURES WORKDIR LUMOX [EMULATOR...]
+# The emulator (Wine in the win32 tree) comes first on every command line.
+set -uo pipefail
+fixtures=$1 work=$2
+shift 2
+lumox=("$@")
+# With an emulator, the tool is the last word: put it after the emulator's words.
+if [ ${#lumox[@]} -gt 1 ]; then lumox=("${lumox[@]:1}" "${lumox[0]}"); fi
+mkdir -p "$work"
+failures=0
+
+# expect NAME STATUS STDOUT STDERR -- ARGS...  (STDOUT and STDERR: exact texts, CR removed;
+# a STDERR of "usage" asks only that it starts with "usage: ")
+expect() {
+    local name=$1 status=$2 out=$3 err=$4
+    shift 5
+    "${lumox[@]}" "$@" >"$work/out" 2>"$work/err"
+    local rc=$?
+    local got_out got_err
+    got_out=$(tr -d '\r' <"$work/out")
+    got_err=$(tr -d '\r' <"$work/err")
+    if [ "$err" = usage ] && [ "${got_err#usage: }" != "$got_err" ]; then got_err=usage; fi
+    if [ "$rc" != "$status" ] || [ "$got_out" != "$out" ] || [ "$got_err" != "$err" ]; then
+        echo "FAIL $name: status $rc (want $status)"
+        echo "  stdout: [$got_out] want [$out]"
+        echo "  stderr: [$got_err] want [$err]"
+        failures=$((failures + 1))
+    fi
+}
+
+expect eval-print 0 "3" "" -- eval -p "1 + 2;"
+expect eval-no-print 0 "" "" -- eval "1 + 2;"
+expect eval-negative-text 0 "-5" "" -- eval -p "-5"
+expect eval-warning-on-stdout 0 $'Warning: using undefined variable "q"\nundefined' "" -- eval -p "q;"
+expect eval-throw 1 "" "x" -- eval -p 'throw "x";'
+expect eval-compile-error 2 "" "error: line 0: invalid break" -- eval "break;"
+expect run-line-of-error 1 "" $'Runtime error: stack overflow\nat '"$fixtures/deep.lxs"', line 2, in deep' \
+    -- run -g "$fixtures/deep.lxs"
+expect run-without-semicolons 0 "2" "" -- run -p "$fixtures/warns.lxs"
+expect run-missing-file 2 "" "can't open the script file: $work/none.lxs" -- run "$work/none.lxs"
+expect usage-no-command 64 "" usage --
+expect usage-unknown 64 "" usage -- frobnicate x
+expect usage-two-files 64 "" usage -- run a.lxs b.lxs
+expect usage-compile-without-output 64 "" usage -- compile "$fixtures/warns.lxs"
+
+# compile writes a module that runs like its source; dis lists it.
+rm -f "$work/warns.lxc"
+expect compile 0 "" "" -- compile "$fixtures/warns.lxs" -o "$work/warns.lxc"
+expect run-module 0 "2" "" -- run -p "$work/warns.lxc"
+if ! head -c 4 "$work/warns.lxc" | grep -q 'LX1b'; then
+    echo "FAIL compile: no module magic"; failures=$((failures + 1))
+fi
+"${lumox[@]}" dis "$work/warns.lxc" >"$work/dis-module" 2>&1
+"${lumox[@]}" dis "$fixtures/warns.lxs" >"$work/dis-source" 2>&1
+for listing in dis-module dis-source; do
+    if ! grep -q 'function .main' "$work/$listing" || ! grep -q 'SETGLOBAL' "$work/$listing"; then
+        echo "FAIL $listing:"; cat "$work/$listing"; failures=$((failures + 1))
+    fi
+done
+# Only the source compiled by dis itself carries line information.
+if ! grep -q 'source' "$work/dis-source"; then echo "FAIL dis-source: no line information"; failures=$((failures + 1)); fi
+
+[ "$failures" -eq 0 ] && echo "all lumox tool checks passed"
+exit $((failures > 0))
