@@ -1,5 +1,6 @@
 #include "engine/builtins/regexp/compiled_expression.h"
 
+#include "engine/builtins/regexp/deadline_iterator.h"
 #include "engine/builtins/regexp/posix_options.h"
 #include "engine/builtins/regexp/regex_traits.h"
 
@@ -8,7 +9,6 @@
 #include <stdexcept>
 
 namespace lumox::regexp {
-
 struct CompiledExpression::Impl {
     Regex regex;
     boost::regex_constants::match_flag_type matchOptions{};
@@ -43,14 +43,16 @@ std::unique_ptr<CompiledExpression> CompiledExpression::Compile(std::u16string_v
 }
 
 bool CompiledExpression::Search(const SearchText& text, std::size_t from,
-                                std::span<MatchPair> pairs) const {
+                                std::span<MatchPair> pairs,
+                                std::chrono::milliseconds timeLimit) const {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         return false;  // positions are signed 32-bit: such a text has no representable match
     }
     const wchar_t* base = text.units().data();
-    const wchar_t* first = base + std::min(from, text.size());
-    const wchar_t* last = base + text.size();
-    boost::match_results<const wchar_t*> match;
+    SearchDeadline deadline(timeLimit);
+    DeadlineIterator first(base + std::min(from, text.size()), &deadline);
+    DeadlineIterator last(base + text.size(), &deadline);
+    boost::match_results<DeadlineIterator> match;
     try {
         if (!boost::regex_search(first, last, match, impl_->regex, impl_->matchOptions)) {
             return false;
@@ -58,12 +60,12 @@ bool CompiledExpression::Search(const SearchText& text, std::size_t from,
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {
-        return false;  // the complexity limit, the memory-block limit, or another library error
+        return false;  // the complexity or memory-block limit, the deadline, a library error
     }
     for (std::size_t k = 0; k < pairs.size(); ++k) {
         if (k < match.size() && match[k].matched) {
-            pairs[k] = {static_cast<std::int32_t>(match[k].first - base),
-                        static_cast<std::int32_t>(match[k].second - base)};
+            pairs[k] = {static_cast<std::int32_t>(match[k].first.get() - base),
+                        static_cast<std::int32_t>(match[k].second.get() - base)};
         } else {
             pairs[k] = {};
         }

@@ -3,6 +3,7 @@
 
 #include "engine/builtins/regexp/regexp_flags.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -38,6 +39,10 @@ struct CompileError {
     std::string message;  // the library's message for that code
 };
 
+// How long one search may run before it counts as no match: a safety net for patterns the
+// library's own complexity limit does not bound well (see deadline_iterator.h).
+inline constexpr std::chrono::milliseconds kSearchTimeLimit{5000};
+
 class CompiledExpression {
 public:
     // Compiles pattern in the given syntax with the ignoreCase and multiline flags. Returns null
@@ -52,9 +57,10 @@ public:
     // pair k group k; groups that did not take part and pairs beyond the groups get -1), with
     // positions in the whole text, and returns true. No match, and any error of the library while
     // matching (its complexity and memory limits included), return false and write no pair; so
-    // does a text too long for 32-bit positions.
+    // do a search still running after timeLimit and a text too long for 32-bit positions.
     // Throws only std::bad_alloc.
-    bool Search(const SearchText& text, std::size_t from, std::span<MatchPair> pairs) const;
+    bool Search(const SearchText& text, std::size_t from, std::span<MatchPair> pairs,
+                std::chrono::milliseconds timeLimit = kSearchTimeLimit) const;
 
 private:
     struct Impl;

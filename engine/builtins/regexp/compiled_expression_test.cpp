@@ -156,5 +156,30 @@ TEST(CompiledExpression, PathologicalSearchEndsAsNoMatch) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 }
 
+// The deadline looks at the clock every few thousand characters read: with no time at all, a
+// search that reads more than that ends as no match.
+TEST(CompiledExpression, ASearchPastItsDeadlineEndsAsNoMatch) {
+    CompileError error;
+    auto expression = CompiledExpression::Compile(u"a*b|a*", PatternSyntax::kCreation, 0, error);
+    ASSERT_NE(expression, nullptr);
+    SearchText text(std::u16string(20000, u'a'));
+    MatchPair pairs[1];
+    EXPECT_FALSE(expression->Search(text, 0, pairs, std::chrono::milliseconds(0)));
+    EXPECT_TRUE(expression->Search(text, 0, pairs));
+    EXPECT_EQ(pairs[0], (MatchPair{0, 20000}));
+    EXPECT_TRUE(expression->Search(SearchText(u"aab"), 0, pairs, std::chrono::milliseconds(0)))
+        << "a short search never looks at the clock";
+
+    // Tests for the end of the text count too: this search reads no character at all.
+    std::u16string optionals;
+    for (int i = 0; i < 5000; ++i) {
+        optionals += u"x?";
+    }
+    auto reading = CompiledExpression::Compile(optionals, PatternSyntax::kCreation, 0, error);
+    ASSERT_NE(reading, nullptr);
+    EXPECT_TRUE(reading->Search(SearchText(u""), 0, pairs));
+    EXPECT_FALSE(reading->Search(SearchText(u""), 0, pairs, std::chrono::milliseconds(0)));
+}
+
 } // namespace
 } // namespace lumox::regexp
