@@ -4,11 +4,13 @@
 #include "engine/builtins/regexp/posix_options.h"
 #include "engine/builtins/regexp/regex_traits.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <stdexcept>
 
 namespace lumox::regexp {
+
 struct CompiledExpression::Impl {
     Regex regex;
     boost::regex_constants::match_flag_type matchOptions{};
