@@ -1,0 +1,105 @@
+#include "shell/mainframe/player_window.h"
+
+#include "shell/mainframe/print_dialog_hook.h"
+#include "shell/package/win32_resources.h"
+
+namespace lumox::mainframe {
+namespace {
+
+constexpr wchar_t kHiddenOwnerClass[] = L"LumoxHiddenOwner";
+
+} // namespace
+
+PlayerWindow::PlayerWindow() = default;
+
+PlayerWindow::~PlayerWindow() { stop(); }
+
+std::string PlayerWindow::additionalFile(std::string_view relativePath) {
+    return files_ ? files_->additionalFile(relativePath) : std::string();
+}
+
+bool PlayerWindow::start(framework::WinApp& app, package::SettingsRecord& settings,
+                         const package::MovieListRecord& movieList, const std::string& temporaryFolder) {
+    settings_ = &settings;
+    started_ = true;
+    files_ = std::make_unique<package::FileStoreReader>(system_, system_.executablePath(), temporaryFolder);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+
+    // The application icon, and the hidden window that owns the frame (never shown).
+    icon_.reset(static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON, 16, 16, 0)));
+    framework::Window::ClassSpec ownerClass;
+    ownerClass.name = kHiddenOwnerClass;
+    ownerClass.icon = icon_.get();
+    ownerClass.smallIcon = icon_.get();
+    if (!framework::Window::registerClass(ownerClass) ||
+        !hiddenOwner_.create(kHiddenOwnerClass, L"", 0, 0, RECT{0, 0, 0, 0}, nullptr))
+        return false;
+
+    FrameContext context;
+    context.settings = &settings;
+    context.temporaryFolder = temporaryFolder;
+    context.additionalFile = [this](std::string_view path) { return additionalFile(path); };
+    package::Win32Resources resources;
+    context.flashPlayer = package::readFlashPlayerRecord(resources);
+    context.resources = instance;
+    context.onSessionEnd = [this, &app] {
+        sessionEnding_ = true;
+        app.ExitInstance();
+    };
+    frame_ = std::make_unique<CMainFrame>(std::move(context));
+    if (!frame_->createMainFrame(hiddenOwner_.handle())) {
+        frame_.reset();
+        return false;
+    }
+    app.setMainWindow(frame_.get());
+    frame_->noPackagedMovie = movieList.mainMovie.empty();
+
+    // The start-up module runs here once the bridge exists.
+
+    if (settings.miscFlags & 0x100) mute_ = muteSpeakers();
+    // The menus are built here once the menu part exists.
+    lockUndo_ = applySystemLocks(settings.systemLocks);
+    // The notification icon is added here once the tray part exists.
+
+    loadMainMovie(movieList);
+
+    frame_->measureAspectRatio();
+    frame_->applyBehaviour(settings.behaviour, true);
+    if (settings.miscFlags & 0x1000) helpFilePath_ = additionalFile(settings.helpFile);
+    SendMessageW(frame_->handle(), kMessageBackgroundColour, 0, 0);
+    UpdateWindow(frame_->handle());
+    return true;
+}
+
+void PlayerWindow::loadMainMovie(const package::MovieListRecord& movieList) {
+    CMainFrame& frame = *frame_;
+    if (movieList.mainMovie.empty()) {
+        frame.applyStyles(*settings_);
+        ShowWindow(frame.handle(), SW_SHOWNORMAL);
+        return;
+    }
+    std::optional<std::string> path = onGetMovie ? onGetMovie() : std::nullopt;
+    // A movie that is not among the additional files gives the control an empty path; the
+    // window is still shown.
+    if (!path) path = additionalFile(movieList.mainMovie);
+    frame.loadMovie(*path);
+    frame.applyStyles(*settings_);
+    frame.applySizeAndPosition(*settings_, *path);
+    if (settings_->windowShape == 2) frame.applyShape(*settings_);
+}
+
+void PlayerWindow::stop() {
+    if (!started_) return;
+    started_ = false;
+    undoSystemLocks(lockUndo_);
+    restoreSpeakers(mute_);
+    mute_ = {};
+    if (frame_) frame_->releaseControl();
+    PrintDialogHook::remove();
+    if (!sessionEnding_) {
+        frame_.reset();
+        hiddenOwner_.destroy();
+    }
+}
+
+} // namespace lumox::mainframe

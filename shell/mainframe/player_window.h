@@ -1,0 +1,65 @@
+// The main-window part of the player's run, in start-up order: the icon, the hidden owner
+// window, the main frame with its control, the mute, the system locks, the main movie, size,
+// position, shape and behaviour; and at exit the undoing of locks and mute and the hidden
+// owner's end. The application object calls start after the movie list is read and stop first
+// in its exit.
+#pragma once
+
+#include "framework/app/win_app.h"
+#include "framework/window/window.h"
+#include "shell/mainframe/main_frame.h"
+#include "shell/mainframe/speaker_mute.h"
+#include "shell/mainframe/system_locks.h"
+#include "shell/package/file_store_reader.h"
+#include "shell/package/movie_list_record.h"
+#include "shell/package/settings_record.h"
+#include "shell/package/win32_host_system.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace lumox::mainframe {
+
+class PlayerWindow {
+public:
+    PlayerWindow();
+    ~PlayerWindow();
+
+    // False ends the application (any message was shown). The records and the folder stay
+    // alive for the run; `temporaryFolder` ends with the separator.
+    bool start(framework::WinApp& app, package::SettingsRecord& settings,
+               const package::MovieListRecord& movieList, const std::string& temporaryFolder);
+    // Undoes the system locks and the mute and destroys the hidden owner (unless the session
+    // is ending); nothing when start was not reached. Safe to call more than once.
+    void stop();
+
+    CMainFrame* mainFrame() const { return frame_.get(); }
+    HWND hiddenOwner() const { return hiddenOwner_.handle(); }
+    bool sessionEnding() const { return sessionEnding_; }
+    const MuteChange& muteChange() const { return mute_; }
+    // The help file's path when miscFlags has 0x1000 (Part of the help feature).
+    const std::string& helpFilePath() const { return helpFilePath_; }
+
+    // Slot: Application.onGetMovie; returns the movie path to play instead of the packaged one.
+    std::function<std::optional<std::string>()> onGetMovie;
+
+private:
+    std::string additionalFile(std::string_view relativePath);
+    void loadMainMovie(const package::MovieListRecord& movieList);
+
+    package::Win32HostSystem system_;
+    std::unique_ptr<package::FileStoreReader> files_;
+    framework::Window hiddenOwner_;
+    framework::UniqueIcon icon_;
+    std::unique_ptr<CMainFrame> frame_;
+    package::SettingsRecord* settings_ = nullptr;
+    MuteChange mute_;
+    LockUndo lockUndo_;
+    bool started_ = false;
+    bool sessionEnding_ = false;
+    std::string helpFilePath_;
+};
+
+} // namespace lumox::mainframe
