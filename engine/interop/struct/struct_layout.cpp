@@ -14,6 +14,13 @@ const MemberLayout* StructLayout::member(std::u16string_view memberName) const {
     return nullptr;
 }
 
+const MemberLayout* StructLayout::memberBySymbol(std::int32_t symbol) const {
+    for (const MemberLayout& m : members) {
+        if (m.symbol == symbol && symbol >= 0) return &m;
+    }
+    return nullptr;
+}
+
 namespace {
 
 std::string narrow(std::u16string_view text) {
@@ -85,6 +92,7 @@ private:
         for (const xml::Element* child : element.children()) {
             MemberLayout member;
             member.name = child->name;
+            if (options_.intern) member.symbol = options_.intern(member.name);
             const std::u16string* typeText = child->attribute(u"type");
             if (!typeText) return fail("member " + narrow(member.name) + " has no type");
             const auto type = classifyMemberType(*typeText, options_.pointerSize);

@@ -24,6 +24,7 @@ struct StructLayout;
 
 struct MemberLayout {
     std::u16string name;
+    std::int32_t symbol = -1;      // the interned name, when LayoutOptions::intern is given
     std::uint32_t kind = 0;
     std::uint32_t elementSize = 0; // one element
     std::uint32_t totalSize = 0;   // every element
@@ -52,6 +53,7 @@ struct StructLayout {
     std::uint32_t slotCount = 0; // pointer cells, nested structures included
 
     const MemberLayout* member(std::u16string_view memberName) const;
+    const MemberLayout* memberBySymbol(std::int32_t symbol) const;
 };
 
 // The type text held by the global variable of a structure name, or nullopt when that global
@@ -62,6 +64,7 @@ struct LayoutOptions {
     std::int64_t packing = 8;                    // the value of Struct.align (positive)
     std::uint32_t pointerSize = sizeof(void*);   // 4 in the win32 player
     StructTypeLookup lookup;                     // for named structure members; none: unknown
+    std::function<std::int32_t(std::u16string_view)> intern; // member names to symbols, if given
 };
 
 // The largest structure accepted; larger layouts are refused rather than allocated.

@@ -162,6 +162,22 @@ TEST(StructLayout, RefusesInvalidTypeTexts) {
     EXPECT_FALSE(layout(kT, 0).layout);
 }
 
+TEST(StructLayout, InternsMemberNamesWhenAsked) {
+    std::vector<std::u16string> interned;
+    LayoutOptions options;
+    options.intern = [&](std::u16string_view name) {
+        interned.emplace_back(name);
+        return std::int32_t(100 + interned.size());
+    };
+    const auto result = computeLayout(kT, options);
+    ASSERT_TRUE(result.layout);
+    EXPECT_EQ(interned, (std::vector<std::u16string>{u"a", u"b", u"c"}));
+    EXPECT_EQ(result.layout->memberBySymbol(102), result.layout->member(u"b"));
+    EXPECT_EQ(result.layout->memberBySymbol(7), nullptr);
+    EXPECT_EQ(layout(kT).layout->members[0].symbol, -1);
+    EXPECT_EQ(layout(kT).layout->memberBySymbol(-1), nullptr);
+}
+
 TEST(StructLayout, KeepsCountsBelowOneAsOnePlainElement) {
     const auto result = layout(u"<S type=\"struct\"><a type=\"int\" count=\"0\"></a><b type=\"char\" count=\"-3\"></b></S>");
     ASSERT_TRUE(result.layout) << result.error;
