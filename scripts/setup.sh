@@ -13,6 +13,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   openssl
   python3
+  lua5.4 duktape mujs
 )
 
 as_root() {
