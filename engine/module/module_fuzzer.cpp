@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.stackCells = 512;
     ScriptContext* context = CreateContext(&options);
     if (context != nullptr) {
-        context->engine->vm.budget = 5000;
+        context->engine->vm.budget = 1000;
         context->engine->heap.stress = (size % 2) == 1;
         LoadAndRun(*context->engine, *module);
         // A second load of the same module reuses its constants.

@@ -260,6 +260,7 @@ void PushGlobal(Machine& m, SymbolId id) {
 
 void With(Machine& m) {
     Need(m, 1);
+    SpendBudget(m);  // every later name lookup of the frame walks the list
     WithList* list = frame::With(m.fp);
     if (list == nullptr || list->count == list->capacity) {
         const std::uint32_t capacity = list == nullptr ? 4 : list->capacity * 2;

@@ -148,6 +148,20 @@ TEST_F(InterpreterTest, DeleteOfAGlobalHoldingANativeDestroysItOnce) {
     EXPECT_EQ(destroyed, 1);
 }
 
+TEST_F(InterpreterTest, ReturnLeavesTheTryFramesOfItsFunction) {
+    CodeBuilder b;
+    // The callee returns from inside a try without ENDTRY; a later throw must reach main's try.
+    auto inner = b.label();
+    b.function("leaky").prologue(0).jump(OP_TRY, inner).op(OP_PUSH1).op(OP_RET);
+    b.place(inner).op(OP_PUSHTRUE).sym(OP_SETGLOBAL, "staleCatch").op(OP_RET);
+    auto outer = b.label();
+    b.function(".main").jump(OP_TRY, outer).op(OP_PUSH0).sym(OP_GETGLOBAL, "leaky").op(OP_CALL).op(OP_DROP, 3);
+    b.pushInteger(9).op(OP_THROW).place(outer);
+    ASSERT_EQ(Run(b), 1) << Error();
+    EXPECT_EQ(Result().as.integer, 9);
+    EXPECT_EQ(Global("staleCatch").tag, TAG_UNDEFINED);
+}
+
 TEST_F(InterpreterTest, RunningCodeSurvivesWhenItsGlobalIsReplaced) {
     engine->heap.stress = true;
     CodeBuilder b;

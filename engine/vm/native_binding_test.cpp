@@ -187,6 +187,29 @@ TEST_F(NativeBindingTest, ABudgetEndsEndlessLoopsAndHalt) {
     EXPECT_EQ(Run(halt), 0);
 }
 
+// An ActiveXObject instance answers o[k] through its method Item.
+int ItemInvoke(Engine& engine, NativeClass*, void* instance, SymbolId method, Value& result, Value* args) {
+    if (instance == nullptr || method != Intern(engine, "Item") || args[0].as.integer != 1) return 0;
+    result = Value::Integer(args[1].as.integer + 100);
+    return 1;
+}
+
+TEST_F(NativeBindingTest, ElementsOfAutomationObjectsAreItsItems) {
+    NativeClass* automation = NewClass(*engine);
+    automation->invoke = &ItemInvoke;
+    BindClassObject(*engine, "ActiveXObject", automation);
+    static int instance;
+    WrapInstance(*engine, Global("ax"), automation, &instance);
+    EXPECT_TRUE(IsInstanceOf(*engine, Global("ax"), "ActiveXObject"));
+    EXPECT_FALSE(IsInstanceOf(*engine, Global("Counter"), "ActiveXObject"));
+    EXPECT_FALSE(IsInstanceOf(*engine, Value::Integer(1), "ActiveXObject"));
+    CodeBuilder b;
+    b.function(".main").sym(OP_GETGLOBAL, "ax").op(OP_PUSH3).op(OP_GETELEM);
+    b.sym(OP_GETGLOBAL, "Counter").op(OP_PUSH3).op(OP_GETELEM).op(OP_POP);  // other natives: undefined
+    ASSERT_EQ(Run(b), 1) << Error();
+    EXPECT_EQ(Result().as.integer, 103);
+}
+
 TEST_F(NativeBindingTest, EngineLevelCallsReportWhatTheyCouldNotCall) {
     EXPECT_EQ(CallByName(*engine, "absent", 0, nullptr), 0);
     EXPECT_EQ(Error(), "Warning: call a undefined function");

@@ -39,7 +39,7 @@ struct VmState {
     DebugHook hook = nullptr;
     void* hookData = nullptr;
 
-    // Backward jumps, catches and halts allowed before the run stops with "execution budget
+    // Backward jumps, catches, with-objects and halts allowed before the run stops with "execution budget
     // exhausted"; 0 means unlimited. Set by tools that run untrusted code to its end (the fuzzer).
     std::uint64_t budget = 0;
 
