@@ -1,0 +1,87 @@
+// Test support for host classes: a script context holding only the classes a test registers,
+// and calls that go through the engine's own dispatch (CallMethod, ConstructByName, the property
+// paths), as a script's would. Values a test keeps between calls live in globals, which the
+// collector sees.
+#pragma once
+
+#include "engine/binding/native_handle.h"
+#include "engine/context/engine_calls.h"
+#include "engine/context/script_context.h"
+#include "engine/core/engine.h"
+#include "engine/properties/property_access.h"
+#include "engine/registry/class_registry.h"
+#include "engine/strings/string_record.h"
+#include "engine/symbols/symbol_table.h"
+#include "engine/testing/test_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace lumox::testing {
+
+class HostClassTest : public ::testing::Test {
+protected:
+    // Subclasses fill `registry` before calling this.
+    void SetUp() override {
+        ContextOptions options;
+        options.registry = &registry;
+        context = CreateContext(&options);
+        ASSERT_NE(context, nullptr);
+        engine = context->engine;
+        engine->traceSink = &sink;
+        folder = std::filesystem::temp_directory_path() /
+                 ("lumox-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override {
+        DestroyContext(context);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    Value Str(std::string_view ansi) { return StringFromAnsi(*engine, ansi); }
+    static std::string Text(const Value& v) { return StringToAnsi(v); }
+    Value& Global(std::string_view name) { return engine->globals.cells[Intern(*engine, name)]; }
+    std::string PathOf(std::string_view name) const { return (folder / name).string(); }
+
+    // target.method(args...): the result, or a failed expectation when the call did not run.
+    Value Call(const Value& target, std::string_view method, std::initializer_list<Value> args = {}) {
+        std::vector<Value> cells{Value::Integer(0)};
+        cells.insert(cells.end(), args.begin(), args.end());
+        EXPECT_EQ(CallMethod(*engine, target, method, static_cast<std::uint32_t>(cells.size()), cells.data()), 1)
+            << engine->errorBuffer;
+        return engine->lastResult;
+    }
+    Value Call(std::string_view global, std::string_view method, std::initializer_list<Value> args = {}) {
+        return Call(Global(global), method, args);
+    }
+    // new ClassName(args...)
+    Value Construct(std::string_view className, std::initializer_list<Value> args = {}) {
+        std::vector<Value> cells{Value::Integer(0)};
+        cells.insert(cells.end(), args.begin(), args.end());
+        EXPECT_EQ(ConstructByName(*engine, className, static_cast<std::uint32_t>(cells.size()), cells.data()), 1)
+            << engine->errorBuffer;
+        return engine->lastResult;
+    }
+    Value Get(const Value& target, std::string_view property) {
+        Value out;
+        GetProperty(*engine, target, Intern(*engine, property), out);
+        return out;
+    }
+    void Set(const Value& target, std::string_view property, const Value& x) {
+        SetProperty(*engine, target, Intern(*engine, property), x);
+    }
+
+    ClassRegistry registry;
+    ScriptContext* context = nullptr;
+    Engine* engine = nullptr;
+    RecordingSink sink;
+    std::filesystem::path folder;
+};
+
+} // namespace lumox::testing
