@@ -8,6 +8,7 @@
 #include "engine/module/code_builder.h"
 #include "engine/registry/class_registry.h"
 #include "engine/strings/string_record.h"
+#include "engine/vm/vm_test_support.h"
 #include "engine/vm/with_scope.h"
 
 #include <gtest/gtest.h>
@@ -65,20 +66,13 @@ TEST(ScriptContext, CompileFlagsFollowTheFlagsOption) {
     EXPECT_EQ(CompileFlags(options), 0x4u | 0x100000u | 0x200000u | 0x1u);
 }
 
-class ContextTest : public ::testing::Test {
+class ContextTest : public testing::VmTest {
 protected:
-    void SetUp() override {
-        ContextOptions options;
-        options.registry = &noClasses;
-        context = CreateContext(&options);
-        ASSERT_NE(context, nullptr);
-        engine = context->engine;
-    }
     void TearDown() override {
-        DestroyContext(context);
+        VmTest::TearDown();
         InstallScriptCompiler({});
+        for (const auto& path : files) std::filesystem::remove(path);
     }
-    std::string Error() const { return engine->errorBuffer; }
     std::filesystem::path TempFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         const auto path = std::filesystem::temp_directory_path() / ("lumox-vm-" + name);
         std::FILE* file = std::fopen(path.string().c_str(), "wb");
@@ -87,13 +81,7 @@ protected:
         files.push_back(path);
         return path;
     }
-    ~ContextTest() override {
-        for (const auto& path : files) std::filesystem::remove(path);
-    }
 
-    ClassRegistry noClasses;
-    ScriptContext* context = nullptr;
-    Engine* engine = nullptr;
     std::vector<std::filesystem::path> files;
 };
 

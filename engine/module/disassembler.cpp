@@ -3,6 +3,7 @@
 #include "engine/module/byte_reader.h"
 #include "engine/module/constant_pool.h"
 #include "engine/module/function_table.h"
+#include "engine/module/instruction_reader.h"
 #include "engine/module/line_info.h"
 #include "engine/module/module.h"
 #include "engine/module/opcodes.h"
@@ -105,51 +106,21 @@ void ListCode(std::string& out, const std::vector<std::uint8_t>& code, std::uint
               const std::vector<ConstantEntry>& constants) {
     ByteReader reader(code.data() + start, end - start);
     while (!reader.atEnd()) {
-        const auto offset = static_cast<std::uint32_t>(start + reader.position());
-        std::uint8_t opcode = 0;
-        reader.readU8(opcode);
+        DecodedInstruction instruction;
+        const bool ok = ReadInstruction(reader, instruction);
+        const std::uint32_t offset = start + instruction.offset;
+        const std::uint8_t opcode = instruction.opcode;
         if (!IsOpcode(opcode)) {
             Append(out, "  %04X  .byte 0x%02X\n", offset, opcode);
             continue;
         }
         const OpcodeInfo& info = InfoOf(opcode);
-        std::int64_t operand = 0;
-        bool ok = true;
-        switch (info.operand) {
-        case OperandKind::None: break;
-        case OperandKind::Byte: {
-            std::uint8_t b = 0;
-            ok = reader.readU8(b);
-            operand = opcode == OP_ENTER ? std::int64_t{b} : std::int64_t{static_cast<std::int8_t>(b)};
-            break;
-        }
-        case OperandKind::Short: {
-            std::uint16_t s = 0;
-            ok = reader.readBigU16(s);
-            operand = static_cast<std::int16_t>(s);
-            break;
-        }
-        case OperandKind::Symbol:
-        case OperandKind::Constant: {
-            std::uint32_t u = 0;
-            ok = reader.readBigU32(u);
-            operand = u;
-            break;
-        }
-        default: {
-            std::uint32_t u = 0;
-            ok = reader.readBigU32(u);
-            operand = static_cast<std::int32_t>(u);
-            break;
-        }
-        }
         if (!ok) {
             Append(out, "  %04X  %.*s  ; truncated operand\n", offset, static_cast<int>(info.name.size()), info.name.data());
             return;
         }
-        const auto next = static_cast<std::uint32_t>(start + reader.position());
         Append(out, "  %04X  %.*s%s\n", offset, static_cast<int>(info.name.size()), info.name.data(),
-               OperandText(opcode, operand, next, constants).c_str());
+               OperandText(opcode, instruction.operand, start + instruction.next, constants).c_str());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/heap/system_memory.h"
 #include "engine/module/bad_bytecode.h"
 #include "engine/module/byte_reader.h"
+#include "engine/module/instruction_reader.h"
 #include "engine/module/line_info.h"
 #include "engine/module/opcodes.h"
 
@@ -23,13 +24,6 @@ char* CopyText(Engine& engine, std::string_view text) {
     return copy;
 }
 
-struct Decoded {
-    std::uint32_t offset;     // of the opcode byte
-    std::uint32_t next;       // offset of the byte after the operand
-    std::uint8_t opcode;
-    std::int64_t operand;
-};
-
 class Translation {
 public:
     Translation(Engine& engine, std::uint32_t start, std::uint32_t end, const TranslationInput& input)
@@ -46,60 +40,27 @@ public:
     }
 
 private:
+    // Offsets become absolute code-section offsets.
     void decode() {
         const std::uint8_t* bytes = input_.code->data() + start_;
         ByteReader reader(bytes, end_ - start_);
         std::uint32_t words = 0;
         while (!reader.atEnd()) {
-            Decoded d{};
-            d.offset = start_ + static_cast<std::uint32_t>(reader.position());
-            reader.readU8(d.opcode);
-            wordAt_[d.offset - start_] = static_cast<std::int32_t>(words);
+            DecodedInstruction d;
+            const bool complete = ReadInstruction(reader, d);
+            wordAt_[d.offset] = static_cast<std::int32_t>(words);
             if (!IsOpcode(d.opcode)) continue;  // not an instruction: no word
-            const OperandKind kind = InfoOf(d.opcode).operand;
-            if (!readOperand(reader, d.opcode, kind, d.operand)) RaiseBadBytecode(engine_);
-            d.next = start_ + static_cast<std::uint32_t>(reader.position());
+            if (!complete) RaiseBadBytecode(engine_);
+            d.offset += start_;
+            d.next += start_;
             instructions_.push_back(d);
-            words += kind == OperandKind::None ? 1 : 2;
+            words += InfoOf(d.opcode).operand == OperandKind::None ? 1 : 2;
         }
         wordAt_[end_ - start_] = static_cast<std::int32_t>(words);  // the END word
         wordCount_ = words + 1;
     }
 
-    static bool readOperand(ByteReader& reader, std::uint8_t opcode, OperandKind kind, std::int64_t& out) {
-        switch (kind) {
-        case OperandKind::None: out = 0; return true;
-        case OperandKind::Byte: {
-            std::uint8_t b = 0;
-            if (!reader.readU8(b)) return false;
-            out = opcode == OP_ENTER ? std::int64_t{b} : std::int64_t{static_cast<std::int8_t>(b)};
-            return true;
-        }
-        case OperandKind::Short: {
-            std::uint16_t s = 0;
-            if (!reader.readBigU16(s)) return false;
-            out = static_cast<std::int16_t>(s);
-            return true;
-        }
-        case OperandKind::Symbol:
-        case OperandKind::Constant: {
-            std::uint32_t u = 0;
-            if (!reader.readBigU32(u)) return false;
-            out = u;
-            return true;
-        }
-        case OperandKind::Immediate:
-        case OperandKind::Jump: {
-            std::uint32_t u = 0;
-            if (!reader.readBigU32(u)) return false;
-            out = static_cast<std::int32_t>(u);
-            return true;
-        }
-        }
-        return false;
-    }
-
-    std::uint32_t operandWord(const Decoded& d, std::uint32_t wordAfterOperand) {
+    std::uint32_t operandWord(const DecodedInstruction& d, std::uint32_t wordAfterOperand) {
         switch (InfoOf(d.opcode).operand) {
         case OperandKind::Symbol: {
             const auto& symbols = *input_.symbolOfConstant;
@@ -127,7 +88,7 @@ private:
         code->words = static_cast<std::uint32_t*>(SystemAlloc(&engine_, sizeof(std::uint32_t) * wordCount_));
         code->wordCount = wordCount_;
         std::uint32_t w = 0;
-        for (const Decoded& d : instructions_) {
+        for (const DecodedInstruction& d : instructions_) {
             code->words[w++] = d.opcode;
             if (InfoOf(d.opcode).operand == OperandKind::None) continue;
             code->words[w] = operandWord(d, w + 1);
@@ -163,7 +124,7 @@ private:
     std::uint32_t start_, end_;
     const TranslationInput& input_;
     std::vector<std::int32_t> wordAt_;  // per code offset in [start, end]: its word, or inside an operand
-    std::vector<Decoded> instructions_;
+    std::vector<DecodedInstruction> instructions_;
     std::uint32_t wordCount_ = 0;
 };
 
