@@ -12,7 +12,7 @@ bool BreaksRun(const Instruction& instruction) {
     }
     switch (instruction.op) {
     case OP_ENDTRY: case OP_THROW: case OP_RET: case OP_CALL: case OP_NEW: case OP_CALLMETHOD:
-    case OP_CALLNAME: case OP_DUP:
+    case OP_DUP:
         return true;
     default:
         return false;

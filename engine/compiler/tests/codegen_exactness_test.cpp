@@ -28,6 +28,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ".main: PUSH2; PUSHCONST \"a\"; PUSH2; GETGLOBAL f; CALL; DROP 5; PUSH1\n"},
         ListingCase{"x = 1; 0;", ".main: PUSH1; SETGLOBAL x; PUSH0\n"},
         ListingCase{"x = 1;", ".main: PUSH1; DUP; SETGLOBAL x\n"},
+        // A CALL inside the store keeps the copy; CALLNAME is not among the instructions that do.
+        ListingCase{"o[f()] = 1; 0;",
+                    ".main: PUSH1; DUP; GETGLOBAL o; PUSH0; GETGLOBAL f; CALL; SINK 2; SETELEM; POP; PUSH0\n"},
+        ListingCase{"function f() { with (o) { f().p = 1; } }",
+                    "f: GETARG 1; ADD2; ENTER 2; GETGLOBAL o; WITH; PUSH1; PUSH0; LOADVAR f; CALLNAME f; SINK 2; "
+                    "SETPROP p; ENDWITH 1; PUSHUNDEF; RET\n"},
         ListingCase{"1 + 2;", ".main: PUSH1; PUSH2; ADD\n"},
         ListingCase{"var x = 1;", ".main: PUSH1; SETGLOBAL x; PUSHUNDEF\n"},
         ListingCase{"var x;", ".main: PUSHUNDEF\n"},
