@@ -19,6 +19,14 @@
 //   GetVariable   name  value                   the container read a movie variable
 //   Draw          left  top  right  bottom      IViewObject::Draw
 //   Close                                       the container closed the control
+//   Input         message  x  y | message  key  a mouse or key message reached the control window
+//                                               (LButtonDown, MouseMove, RButtonUp, KeyDown,
+//                                               Char, SysKeyUp, ...; mouse in client pixels,
+//                                               keys as the virtual-key or character code)
+//   OwnMenu                                     where the real control shows its own menu
+//                                               (a right button release reached the window)
+//   ContextMenu                                 the window received WM_CONTEXTMENU
+//   Paint                                       the window received WM_PAINT
 //   Log           text                          a scenario "log" step, or a note (skipped action)
 //   Error         text                          something failed; the text says what
 //

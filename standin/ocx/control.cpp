@@ -211,6 +211,8 @@ void StandinControl::paint(HDC dc, const RECT& rect) const {
 // ---- The child window ----
 
 LRESULT StandinControl::onMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (logWindowMessage(window, message, wParam, lParam))
+        return 0;
     switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {

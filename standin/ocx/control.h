@@ -135,6 +135,11 @@ private:
 
     // WindowOwner: the in-place child window
     LRESULT onMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Logs input, paints and menu messages (control_input.cpp); true when the message is
+    // handled there and goes no further.
+    bool logWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static constexpr UINT kRewindCommand = 20025;
+    static constexpr UINT kAboutCommand = 20046;
     void onCommand(UINT id);
 
     // Members (control_dispatch.cpp)
