@@ -1,5 +1,6 @@
 #include "engine/xml/xml_document.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace lumox::xml {
@@ -38,6 +39,15 @@ bool isNameStart(char16_t c) {
 
 bool isNameChar(char16_t c) {
     return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+}
+
+// Sorted, so that an element with very many attributes costs n log n, not n squared.
+bool hasDuplicateNames(const std::vector<Attribute>& attributes) {
+    std::vector<std::u16string_view> names;
+    names.reserve(attributes.size());
+    for (const Attribute& a : attributes) names.push_back(a.name);
+    std::sort(names.begin(), names.end());
+    return std::adjacent_find(names.begin(), names.end()) != names.end();
 }
 
 // One pass over the text; every method returns false after recording the first error.
@@ -206,18 +216,18 @@ private:
             const std::size_t beforeSpace = pos_;
             skipSpace();
             if (atEnd()) return fail("unterminated start tag");
-            if (startsWith(u"/>")) {
+            if (startsWith(u"/>") || text_[pos_] == u'>') {
+                if (hasDuplicateNames(element.attributes)) return fail("duplicate attribute");
+                if (text_[pos_] == u'>') {
+                    ++pos_;
+                    break;
+                }
                 pos_ += 2;
                 return true;
-            }
-            if (text_[pos_] == u'>') {
-                ++pos_;
-                break;
             }
             if (pos_ == beforeSpace) return fail("space expected before attribute");
             Attribute attribute;
             if (!readName(attribute.name)) return false;
-            if (element.attribute(attribute.name)) return fail("duplicate attribute");
             skipSpace();
             if (atEnd() || text_[pos_] != u'=') return fail("'=' expected after attribute name");
             ++pos_;

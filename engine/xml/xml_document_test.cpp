@@ -116,6 +116,22 @@ TEST(XmlDocument, LimitsNestingWithoutExhaustingTheStack) {
     EXPECT_FALSE(parse(deep));
 }
 
+TEST(XmlDocument, ReadsManyAttributesQuickly) {
+    std::u16string text = u"<a";
+    for (int i = 0; i < 100000; ++i) {
+        text += u" n";
+        for (char c : std::to_string(i)) text += char16_t(c);
+        text += u"=\"\"";
+    }
+    const std::u16string unique = text + u"/>";
+    const auto root = parse(unique);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->attributes.size(), 100000u);
+    ParseError error;
+    EXPECT_FALSE(parse(text + u" n5=\"\"/>", &error));
+    EXPECT_EQ(error.message, "duplicate attribute");
+}
+
 TEST(XmlDocument, ReportsWhereTheErrorIs) {
     ParseError error;
     EXPECT_FALSE(parse(u"<a>\n<b></c></a>", &error));

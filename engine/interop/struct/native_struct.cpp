@@ -59,8 +59,10 @@ std::uint8_t* NativeStruct::blockHolding(const void* source, std::size_t count, 
     block.memory.reset(new std::uint8_t[size == 0 ? 1 : size]());
     block.size = size;
     if (count) std::memcpy(block.memory.get(), source, count);
+    std::uint8_t* start = block.memory.get();
     blocks_.push_back(std::move(block));
-    return blocks_.back().memory.get();
+    if (blocks_.size() > 1) pointees_[reinterpret_cast<std::uintptr_t>(start)] = blocks_.size() - 1;
+    return start;
 }
 
 std::uint8_t* NativeStruct::scalarBlock(std::uint32_t kind, const NumberValue& value) {
@@ -102,7 +104,7 @@ bool NativeStruct::fillPointer(const MemberLayout& member, const PointerCell& ce
             auto copy = materialiseAt(**nested, codec, depth + 1);
             if (!copy) return false;
             block = copy->data();
-            structs_.emplace_back(reinterpret_cast<std::uintptr_t>(block), std::move(copy));
+            structs_[reinterpret_cast<std::uintptr_t>(block)] = std::move(copy);
         }
     } else if (const auto* stream = std::get_if<StreamBytes>(&cell)) {
         block = blockHolding(stream->bytes.data(), stream->bytes.size(), stream->bytes.size());
@@ -127,14 +129,12 @@ bool NativeStruct::fillPointer(const MemberLayout& member, const PointerCell& ce
 }
 
 std::span<const std::uint8_t> NativeStruct::knownBytes(std::uintptr_t p) const {
-    // Blocks after the first (the structure itself) hold pointee values.
-    for (std::size_t i = 1; i < blocks_.size(); ++i) {
-        const auto start = reinterpret_cast<std::uintptr_t>(blocks_[i].memory.get());
-        if (p >= start && p - start < blocks_[i].size) {
-            return {blocks_[i].memory.get() + (p - start), blocks_[i].size - (p - start)};
-        }
-    }
-    return {};
+    auto after = pointees_.upper_bound(p);
+    if (after == pointees_.begin()) return {};
+    const Block& block = blocks_[std::prev(after)->second];
+    const std::uintptr_t offset = p - std::prev(after)->first;
+    if (offset >= block.size) return {};
+    return {block.memory.get() + offset, block.size - offset};
 }
 
 PointerCell NativeStruct::readPointer(const MemberLayout& member, const PointerCell& model, std::uintptr_t p,
@@ -142,10 +142,9 @@ PointerCell NativeStruct::readPointer(const MemberLayout& member, const PointerC
     if (p == 0) return NullValue{};
     const auto address = PointerCell(static_cast<std::int64_t>(p));
     if (const auto* nested = std::get_if<StructImagePtr>(&model)) {
-        for (const auto& [at, copy] : structs_) {
-            if (at == p && *nested) return std::make_shared<const StructImage>(copy->readBack(**nested, codec));
-        }
-        return address;
+        const auto copy = structs_.find(p);
+        if (copy == structs_.end() || !*nested) return address;
+        return std::make_shared<const StructImage>(copy->second->readBack(**nested, codec));
     }
     const std::span<const std::uint8_t> pointee = knownBytes(p);
     if (std::holds_alternative<bool>(model) || std::holds_alternative<std::int64_t>(model)) {

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -70,8 +71,9 @@ private:
     PointerCell readPointer(const MemberLayout& member, const PointerCell& model, std::uintptr_t p,
                             const TextCodec& codec) const;
 
-    std::vector<Block> blocks_; // blocks_[0] is the structure itself
-    std::vector<std::pair<std::uintptr_t, std::unique_ptr<NativeStruct>>> structs_; // by address
+    std::vector<Block> blocks_;                        // blocks_[0] is the structure itself
+    std::map<std::uintptr_t, std::size_t> pointees_;   // start address -> index in blocks_
+    std::map<std::uintptr_t, std::unique_ptr<NativeStruct>> structs_; // by address
 };
 
 // Images from foreign native memory (a structure returned by a call, one at an address a script
