@@ -47,14 +47,15 @@ public:
 };
 
 // The compile step of the context, wrapped so that the tool sees the outcome and the messages of
-// the first compilation (the script itself; later ones come from eval and evals).
-struct FirstCompilation {
+// the script's own compilation: the one made while no script runs yet (eval and evals compile
+// later, with frames on the stack).
+struct ScriptCompilation {
     bool happened = false;
     bool ok = false;
     std::string messages;
 
     void Record(bool result, const lumox::Engine& engine) {
-        if (!happened) {
+        if (!happened && engine.stackTop == engine.stackBase()) {
             happened = true;
             ok = result;
             messages = engine.errorBuffer;

@@ -45,6 +45,10 @@ expect usage-unknown 64 "" usage -- frobnicate x
 expect usage-two-files 64 "" usage -- run a.lxs b.lxs
 expect usage-compile-without-output 64 "" usage -- compile "$fixtures/warns.lxs"
 
+# A failing eval inside a running module is not a failed compilation of the script.
+expect compile-eval-module 0 "" "" -- compile "$fixtures/eval_fails.lxs" -o "$work/eval_fails.lxc"
+expect run-module-with-failing-eval 0 "ran" "" -- run -p "$work/eval_fails.lxc"
+
 # compile writes a module that runs like its source; dis lists it.
 rm -f "$work/warns.lxc"
 expect compile 0 "" "" -- compile "$fixtures/warns.lxs" -o "$work/warns.lxc"
