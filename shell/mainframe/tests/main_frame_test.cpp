@@ -356,6 +356,63 @@ TEST_F(MainFrameTest, CloseReleasesTheControlAndDestroysTheFrame) {
     EXPECT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
+TEST_F(MainFrameTest, KeepRatioAfterAUserResize) {
+    settings.keepRatio = 1;
+    CMainFrame& frame = showMovie(blueMovie());
+    ASSERT_TRUE(created_);
+    const RECT start = windowRect(frame.handle());
+    const int frameWidth = (start.right - start.left) - 320, frameHeight = (start.bottom - start.top) - 240;
+    // The bottom border dragged 60 pixels down: the height stays, the width follows.
+    SendMessageW(frame.handle(), WM_ENTERSIZEMOVE, 0, 0);
+    SetWindowPos(frame.handle(), nullptr, 0, 0, start.right - start.left, start.bottom - start.top + 60,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    SendMessageW(frame.handle(), WM_EXITSIZEMOVE, 0, 0);
+    RECT now = windowRect(frame.handle());
+    EXPECT_EQ(now.bottom - now.top, 240 + 60 + frameHeight);
+    EXPECT_EQ(now.right - now.left, 400 + frameWidth);
+    EXPECT_EQ(now.left, start.left);
+    EXPECT_EQ(now.top, start.top);
+    // The control still covers the client area.
+    EXPECT_TRUE(test::sameRect(clientOnScreen(frame.control.handle()), clientOnScreen(frame.handle())));
+
+    // The right border: the height follows the width.
+    SendMessageW(frame.handle(), WM_ENTERSIZEMOVE, 0, 0);
+    SetWindowPos(frame.handle(), nullptr, 0, 0, 480 + frameWidth, now.bottom - now.top, SWP_NOMOVE | SWP_NOZORDER);
+    SendMessageW(frame.handle(), WM_EXITSIZEMOVE, 0, 0);
+    now = windowRect(frame.handle());
+    EXPECT_EQ(now.bottom - now.top, 360 + frameHeight);
+
+    // Without keepRatio nothing is corrected.
+    settings.keepRatio = 0;
+    SendMessageW(frame.handle(), WM_ENTERSIZEMOVE, 0, 0);
+    SetWindowPos(frame.handle(), nullptr, 0, 0, 480 + frameWidth, 100 + frameHeight, SWP_NOMOVE | SWP_NOZORDER);
+    SendMessageW(frame.handle(), WM_EXITSIZEMOVE, 0, 0);
+    now = windowRect(frame.handle());
+    EXPECT_EQ(now.bottom - now.top, 100 + frameHeight);
+}
+
+TEST_F(MainFrameTest, SessionEndReleasesTheControlAndRunsTheExitCleanUp) {
+    int cleanUps = 0;
+    CMainFrame& frame = makeFrame();
+    ASSERT_TRUE(created_);
+    (void)frame;
+    // A frame whose context has the clean-up: made again with it.
+    frame_.reset();
+    FrameContext context;
+    context.settings = &settings;
+    context.temporaryFolder = temporary_;
+    context.onSessionEnd = [&] { ++cleanUps; };
+    frame_ = std::make_unique<CMainFrame>(std::move(context));
+    ASSERT_TRUE(frame_->createMainFrame(nullptr));
+    SendMessageW(frame_->handle(), WM_ENDSESSION, FALSE, 0); // the session goes on
+    EXPECT_TRUE(frame_->control.exists());
+    EXPECT_EQ(cleanUps, 0);
+    SendMessageW(frame_->handle(), WM_ENDSESSION, TRUE, 0);
+    EXPECT_FALSE(frame_->control.exists());
+    EXPECT_TRUE(log_.contains(L"Close"));
+    EXPECT_EQ(cleanUps, 1);
+}
+
 // Closes the message box the frame shows, reading its text first.
 class MessageBoxCloser {
 public:
