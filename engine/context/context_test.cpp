@@ -48,6 +48,7 @@ TEST(ScriptContext, DefaultsWarnOnUndefinedGlobalsAndRunTheListInOrder) {
     EXPECT_EQ(engine.globals.cells[Intern(engine, "eval")].tag, TAG_NATIVE);
     EXPECT_EQ(engine.globals.cells[Intern(engine, "evals")].tag, TAG_NATIVE);
     EXPECT_EQ(SymbolName(engine, 4), "valueOf");
+    EXPECT_EQ(ContextOfEngine(engine), holder.context);
 }
 
 TEST(ScriptContext, AFailingRegistrationFailsCreation) {

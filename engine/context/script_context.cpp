@@ -117,6 +117,7 @@ ScriptContext* CreateContext(const ContextOptions* options) {
     auto* context = new (std::nothrow) ScriptContext{options != nullptr ? *options : ContextOptions{}, nullptr};
     if (context == nullptr) return nullptr;
     context->engine = CreateEngine(context->options);
+    if (context->engine != nullptr) context->engine->context = context;
     if (context->engine == nullptr || !RunProtected(*context->engine, [&] { BindEvalFunctions(*context); })) {
         DestroyEngine(context->engine);
         delete context;
@@ -124,6 +125,8 @@ ScriptContext* CreateContext(const ContextOptions* options) {
     }
     return context;
 }
+
+ScriptContext* ContextOfEngine(Engine& engine) { return engine.context; }
 
 void DestroyContext(ScriptContext* context) {
     if (context == nullptr) return;

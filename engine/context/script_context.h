@@ -38,6 +38,9 @@ struct ScriptContext {
 
 // Null when anything failed (the engine is then destroyed).
 ScriptContext* CreateContext(const ContextOptions* options = nullptr);
+// The context that owns an engine (classes that compile, e.g. `new Function`, need it); null
+// for an engine made without a context.
+ScriptContext* ContextOfEngine(Engine& engine);
 void DestroyContext(ScriptContext* context);
 
 // 1 ran to the end; 0 a parse failure or a runtime error (message in the error buffer).

@@ -15,6 +15,7 @@ namespace lumox {
 
 class TraceSink;
 struct NativeClass;
+struct ScriptContext;
 struct Pin;
 
 constexpr std::size_t kErrorBufferSize = 1024;
@@ -60,6 +61,9 @@ struct Engine {
     TraceSink* traceSink = nullptr;
     ScriptFunctionRunner runFunction = nullptr;
     Pin* pins = nullptr;
+
+    // The context that owns the engine (engine/context); null for an engine made without one.
+    ScriptContext* context = nullptr;
 
     // The modules loaded into the engine (engine/module) and the virtual machine (engine/vm).
     ModuleState modules;

@@ -123,7 +123,7 @@ void CallMethodInstruction(Machine& m, SymbolId method) {
 
 void NewInstruction(Machine& m) {
     Engine& e = m.engine;
-    const std::uint32_t n = CallCount(m);
+    const std::uint32_t n = CallCount(m, true);
     const Value c = m.sp[1];
     if (c.tag == TAG_NATIVE && c.as.native->cls->construct != nullptr) {
         NativeClass* cls = c.as.native->cls;

@@ -36,11 +36,14 @@ void StackOverflow(Machine& m) {
     RaiseError(m.engine, "stack overflow");
 }
 
-std::uint32_t CallCount(Machine& m) {
+std::uint32_t CallCount(Machine& m, bool negativeAllowed) {
     Need(m, 2);
     const Value& n = m.sp[2];
-    if (n.tag != TAG_INTEGER || n.as.integer < 0 || n.as.integer > Operands(m) - 2) Fault(m);
-    return static_cast<std::uint32_t>(n.as.integer);
+    if (n.tag != TAG_INTEGER) Fault(m);
+    std::int64_t cells = n.as.integer;
+    if (cells < 0 && negativeAllowed) cells = -cells;
+    if (cells < 0 || cells > Operands(m) - 2) Fault(m);
+    return static_cast<std::uint32_t>(cells);
 }
 
 void EnterScript(Machine& m, FunctionCode* callee, std::uint32_t passed) {

@@ -61,9 +61,10 @@ inline void Push(Machine& m, const Value& v) {
     CopyCell(*m.sp--, v);
 }
 
-// The argument count n of a call (the cell below the callee); faults unless it is an integer
-// with n + 2 operand cells present.
-std::uint32_t CallCount(Machine& m);
+// The number of argument cells of a call: the count n in the cell below the callee; faults
+// unless it is an integer with that many cells (and two more) present. NEW also takes a negative
+// count (array literals: the -n cells are the elements); the callee still sees n itself.
+std::uint32_t CallCount(Machine& m, bool negativeAllowed = false);
 // Enters a script function whose `this` is already in the top cell above `passed - 1` further
 // frame slots; the frame's return word is the current position.
 void EnterScript(Machine& m, FunctionCode* callee, std::uint32_t passed);

@@ -29,8 +29,11 @@ int CounterProperty(Engine& engine, NativeClass*, void* instance, SymbolId id, i
     else counter->size = cell.as.integer;
     return 1;
 }
-void CounterConstruct(Engine& engine, NativeClass* cls, Value*, Value& result) {
-    WrapInstance(engine, result, cls, new Counter());
+// A negative count (array literals) means that -count cells are elements: the counter's size.
+void CounterConstruct(Engine& engine, NativeClass* cls, Value* args, Value& result) {
+    auto* counter = new Counter();
+    if (args[0].as.integer < 0) counter->size = args[-args[0].as.integer].as.integer;
+    WrapInstance(engine, result, cls, counter);
 }
 void CounterDestroy(NativeClass*, void* instance) {
     if (instance == nullptr) return;
@@ -64,6 +67,17 @@ TEST_F(NativeBindingTest, InvokeAndPropertyAnswerFirst) {
     b.sym(OP_GETGLOBAL, "c").sym(OP_GETPROP, "size").op(OP_ADD);  // 42 + 3
     ASSERT_EQ(Run(b), 1) << Error();
     EXPECT_EQ(Result().as.integer, 45);
+}
+
+TEST_F(NativeBindingTest, NewTakesANegativeCountAsThatManyElements) {
+    CodeBuilder b;
+    b.function(".main").pushInteger(30).pushInteger(20).op(OP_PUSHINT, -2).sym(OP_GETGLOBAL, "Counter").op(OP_NEW);
+    b.op(OP_SWAP).op(OP_SINK, 4).sym(OP_GETPROP, "size");
+    ASSERT_EQ(Run(b), 1) << Error();
+    EXPECT_EQ(Result().as.integer, 30);
+    CodeBuilder call;
+    call.function(".main").op(OP_PUSHINT, -1).sym(OP_GETGLOBAL, "Counter").op(OP_CALL);
+    EXPECT_EQ(Run(call), 0) << "only NEW takes a negative count";
 }
 
 TEST_F(NativeBindingTest, UnknownNamesFallBackToOwnPropertiesAndTheClassPrototype) {
