@@ -96,6 +96,7 @@ void CodeGenerator::GenerateMain(const std::vector<Node*>& statements) {
     for (const Node* statement : statements) {
         GenerateStatement(statement);
     }
+    line_ = statements.back()->line;
     // The value of a final expression statement stays on the stack as the script's result.
     if (code_.back().op == OP_POP && &code_.back() != discriminantPop_) {
         code_.pop_back();

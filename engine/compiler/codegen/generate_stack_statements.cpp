@@ -75,9 +75,11 @@ void CodeGenerator::GenerateSwitch(const SwitchNode& node) {
             }
         }
         GenerateStatementList(clause.statements);
+        LineScope after(*this, clause.lineAfter);
         EmitJump(OP_JMP, nextBody);
     }
     control_.Pop();
+    LineScope endLine(*this, node.endLine);
     PlaceLabel(end);
     discriminantPop_ = &Emit(OP_POP);
 }
@@ -146,14 +148,18 @@ void CodeGenerator::GenerateTry(const TryNode& node) {
         GenerateStatement(node.body);
         --control_.at(index).tryDepth;
     }
-    Emit(OP_ENDTRY, 1);
-    Emit(OP_PUSHFALSE);
-    EmitJump(OP_JMP, finallyLabel);
+    {
+        LineScope afterBody(*this, node.lineAfterBody);
+        Emit(OP_ENDTRY, 1);
+        Emit(OP_PUSHFALSE);
+        EmitJump(OP_JMP, finallyLabel);
+    }
 
     PlaceLabel(catchLabel);
     if (node.catches == nullptr) {
         Emit(OP_PUSHTRUE);
     } else {
+        LineScope catchLine(*this, node.catches->line);
         GenerateCatchClauses(node, finallyLabel);
     }
 
@@ -167,6 +173,7 @@ void CodeGenerator::GenerateTry(const TryNode& node) {
         GenerateStatement(node.finallyBody);
         control_.Pop();
     }
+    LineScope endLine(*this, node.endLine);
     const int end = NewLabel();
     EmitJump(OP_JF, end);
     Emit(OP_THROW);
@@ -233,6 +240,7 @@ void CodeGenerator::GenerateCatchClauses(const TryNode& node, int finallyLabel) 
         scopes_.Close();
     }
 
+    LineScope afterClauses(*this, clauses.front()->lineAfterLastClause);
     PlaceLabel(after);
     --control_.at(depthIndex).tryDepth;
     Emit(OP_ENDTRY, 1);
