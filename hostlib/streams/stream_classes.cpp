@@ -1,0 +1,14 @@
+#include "hostlib/streams/stream_classes.h"
+
+#include "engine/registry/class_registry.h"
+#include "hostlib/streams/file_stream_class.h"
+#include "hostlib/streams/string_stream_class.h"
+
+namespace lumox {
+
+void RegisterStreamClasses(ClassRegistry& registry) {
+    registry.entries[REG_STREAM] = RegisterFileStreamClass;
+    registry.entries[REG_STRING_STREAM] = RegisterStringStreamClass;
+}
+
+} // namespace lumox

@@ -1,0 +1,275 @@
+// A StringStream object owns one stream; `close` destroys it and leaves the object closed, and a
+// closed object answers only toString: every other member falls through to the object's own
+// script properties. Members check their arguments and answer with undefined (or the stated
+// failure value) instead of raising errors.
+#include "hostlib/streams/string_stream_class.h"
+
+#include "engine/binding/native_class.h"
+#include "engine/binding/native_handle.h"
+#include "engine/core/engine.h"
+#include "engine/registry/class_registry.h"
+#include "engine/strings/string_record.h"
+#include "engine/symbols/symbol_table.h"
+#include "hostlib/streams/byte_file.h"
+#include "hostlib/streams/closable_instance.h"
+#include "hostlib/streams/stream_values.h"
+#include "hostlib/streams/string_stream.h"
+#include "hostlib/streams/zlib_buffer.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace lumox {
+namespace {
+
+using streams::Bytes;
+using streams::StringStream;
+
+constexpr std::string_view kClassText = "[object StringStream]";
+constexpr int kDefaultLevel = 6;
+
+using Instance = streams::ClosableInstance<StringStream>;
+
+int Invoke(Engine& engine, NativeClass* cls, void* instance, SymbolId method, Value& result, Value* args);
+int Property(Engine& engine, NativeClass* cls, void* instance, SymbolId id, int mode, Value& cell);
+
+bool IsOurClass(const NativeClass* cls) { return cls != nullptr && cls->invoke == &Invoke; }
+
+// The class bound to the global, as natives of other classes find it.
+NativeClass* BoundClass(Engine& engine) {
+    const Value& global = engine.globals.cells[Intern(engine, "StringStream")];
+    if (global.tag != TAG_NATIVE || !IsOurClass(global.as.native->cls)) return nullptr;
+    return global.as.native->cls;
+}
+
+void Wrap(Engine& engine, NativeClass* cls, Value& result, StringStream stream) {
+    auto* instance = new Instance;
+    instance->resource.emplace(std::move(stream));
+    WrapInstance(engine, result, cls, instance);
+}
+
+Value ContentAsString(Engine& engine, const StringStream& s) {
+    const Bytes& bytes = s.content();
+    return StringFromAnsi(engine, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// ---- members of an open stream; each gets the stream, the result (preset undefined) and args.
+struct Call {
+    Engine& engine;
+    NativeClass* cls;
+    Instance& self;
+    StringStream& s;
+    Value& result;
+    const Value* args;
+
+    const Value* arg(int i) const { return streams::Argument(args, i); }
+    void newStream(Bytes bytes) { Wrap(engine, cls, result, StringStream::holding(std::move(bytes))); }
+    // The conversions may run script code that closes or deletes this very stream.
+    void writeEach(void (*append)(Engine&, const Value&, Bytes&)) {
+        Bytes bytes;
+        const bool alive = self.whileBusy([&] {
+            for (std::int64_t i = 1; i <= streams::ArgumentCount(args); ++i) append(engine, args[i], bytes);
+        });
+        if (alive && self.open() != nullptr) self.open()->write(bytes);
+    }
+    void writeValues(bool lineEnd) {
+        Bytes bytes;
+        for (std::int64_t i = 1; i <= streams::ArgumentCount(args); ++i) streams::AppendWriteBytes(args[i], bytes);
+        if (lineEnd) bytes.insert(bytes.end(), {'\r', '\n'});
+        s.write(bytes);
+    }
+};
+
+void Get(Call& c) { c.result = Value::Integer(c.s.get()); }
+void GetShort(Call& c) { c.result = Value::Integer(c.s.getShort()); }
+void GetLong(Call& c) { c.result = Value::Integer(c.s.getLong()); }
+void GetFloat(Call& c) { c.result = Value::Number(c.s.getFloat()); }
+void GetDouble(Call& c) { c.result = Value::Number(c.s.getDouble()); }
+void Read(Call& c) {
+    const Value* count = c.arg(1);
+    if (count != nullptr && count->tag == TAG_INTEGER && count->as.integer > 0) {
+        c.newStream(c.s.read(std::uint64_t(count->as.integer)));
+    }
+}
+void ReadLine(Call& c) { c.result = StringFromAnsi(c.engine, c.s.readLine()); }
+void ReadString(Call& c) { c.result = StringFromAnsi(c.engine, c.s.readString()); }
+void ReadUnicodeString(Call& c) { c.result = StringFromWide(c.engine, c.s.readUnicodeString()); }
+void Put(Call& c) {
+    if (const Value* v = c.arg(1)) {
+        if (auto byte = streams::ByteArgument(*v, true)) c.s.put(*byte);
+    }
+}
+void PutShort(Call& c) {
+    if (const Value* v = c.arg(1); v != nullptr && v->tag == TAG_INTEGER) c.s.putShort(std::uint16_t(v->as.integer));
+}
+void PutFloat(Call& c) {
+    const Value* v = c.arg(1);
+    if (v == nullptr) return;
+    if (v->tag == TAG_INTEGER) c.s.putFloat(float(v->as.integer));
+    else if (v->tag == TAG_DOUBLE) c.s.putFloat(float(v->as.real));
+}
+void Write(Call& c) { c.writeValues(false); }
+void WriteLine(Call& c) { c.writeValues(true); }
+void WriteString(Call& c) { c.writeEach(streams::AppendAnsiString); }
+void WriteUnicodeString(Call& c) { c.writeEach(streams::AppendUnicodeString); }
+void Unget(Call& c) {
+    const Value* v = c.arg(1);
+    c.s.unget(v != nullptr ? streams::ByteArgument(*v, true) : std::nullopt);
+}
+void Flush(Call&) {}
+void Compress(Call& c) {
+    int level = kDefaultLevel;
+    if (const Value* v = c.arg(1); v != nullptr && v->tag == TAG_INTEGER) {
+        // Anything outside zlib's levels is a zlib error, as an int that wrapped would be.
+        level = v->as.integer >= -1 && v->as.integer <= 9 ? int(v->as.integer) : 100;
+    }
+    c.result = Value::Null();
+    if (auto packed = streams::zlibCompress(c.s.content(), level)) c.newStream(std::move(*packed));
+}
+void Uncompress(Call& c) {
+    c.result = Value::Null();
+    if (auto unpacked = streams::zlibUncompress(c.s.content())) c.newStream(std::move(*unpacked));
+}
+void SaveToFile(Call& c) {
+    if (const Value* path = c.arg(1); path != nullptr && path->tag == TAG_STRING) {
+        streams::saveBytesToFile(StringToAnsi(*path), c.s.content());
+    }
+}
+
+struct Member {
+    std::string_view name;
+    void (*run)(Call&);
+};
+
+constexpr std::array kMembers{
+    Member{"get", Get},
+    Member{"getShort", GetShort},
+    Member{"getLong", GetLong},
+    Member{"getFloat", GetFloat},
+    Member{"getDouble", GetDouble},
+    Member{"read", Read},
+    Member{"readLine", ReadLine},
+    Member{"readString", ReadString},
+    Member{"readUnicodeString", ReadUnicodeString},
+    Member{"put", Put},
+    Member{"putShort", PutShort},
+    Member{"putFloat", PutFloat},
+    Member{"write", Write},
+    Member{"writeLine", WriteLine},
+    Member{"writeString", WriteString},
+    Member{"writeUnicodeString", WriteUnicodeString},
+    Member{"unget", Unget},
+    Member{"flush", Flush},
+    Member{"compress", Compress},
+    Member{"uncompress", Uncompress},
+    Member{"saveToFile", SaveToFile},
+};
+
+// readFromFile works on the class object as on any instance, open or closed.
+void ReadFromFile(Engine& engine, NativeClass* cls, Value& result, const Value* args) {
+    const Value* path = streams::Argument(args, 1);
+    if (path == nullptr || path->tag != TAG_STRING) return;
+    if (auto bytes = streams::readBytesFromFile(StringToAnsi(*path))) {
+        Wrap(engine, cls, result, StringStream::holding(std::move(*bytes)));
+    }
+}
+
+int Invoke(Engine& engine, NativeClass* cls, void* instance, SymbolId method, Value& result, Value* args) {
+    auto* self = static_cast<Instance*>(instance);
+    StringStream* stream = self != nullptr ? self->open() : nullptr;
+    if (method == engine.idToString) {
+        result = stream != nullptr ? ContentAsString(engine, *stream) : StringFromAnsi(engine, kClassText);
+        return 1;
+    }
+    const std::string_view name = SymbolName(engine, method);
+    result = Value::Undefined();
+    if (name == "readFromFile") {
+        ReadFromFile(engine, cls, result, args);
+        return 1;
+    }
+    if (stream == nullptr) return 0;
+    if (name == "close") {
+        self->resource.reset();
+        return 1;
+    }
+    const auto found = std::find_if(kMembers.begin(), kMembers.end(), [name](const Member& m) { return m.name == name; });
+    if (found == kMembers.end()) return 0;
+    Call call{engine, cls, *self, *stream, result, args};
+    found->run(call);
+    return 1;
+}
+
+int Property(Engine& engine, NativeClass*, void* instance, SymbolId id, int mode, Value& cell) {
+    auto* self = static_cast<Instance*>(instance);
+    if (self == nullptr || self->open() == nullptr) return 0;
+    StringStream& s = *self->open();
+    const std::string_view name = SymbolName(engine, id);
+    const bool get = mode == PROPERTY_GET;
+    if (name == "length") {
+        if (get) cell = Value::Integer(std::int64_t(s.length()));
+        else if (cell.tag == TAG_INTEGER) s.setLength(cell.as.integer);
+    } else if (name == "getPos" || name == "putPos") {
+        const bool reading = name == "getPos";
+        if (get) {
+            cell = Value::Integer(std::int64_t(reading ? s.readPosition() : s.writePosition()));
+        } else if (auto position = streams::IntegerOrTruncated(cell)) {
+            if (reading) s.setReadPosition(*position);
+            else s.setWritePosition(*position);
+        }
+    } else if (name == "eof") {
+        if (get) cell = Value::Boolean(s.eof());
+    } else if (name == "crc") {
+        if (get) cell = Value::Integer(streams::crc32Of(s.content()));
+    } else {
+        return 0;
+    }
+    return 1;
+}
+
+void Construct(Engine& engine, NativeClass* cls, Value* args, Value& result) {
+    const Value* mode = streams::Argument(args, 1);
+    const int openMode = mode != nullptr && mode->tag == TAG_INTEGER ? int(mode->as.integer & 3)
+                                                                      : streams::STREAM_IN | streams::STREAM_OUT;
+    Wrap(engine, cls, result, StringStream(openMode));
+}
+void CallClass(Engine& engine, NativeClass* cls, void*, Value& result, Value* args) { Construct(engine, cls, args, result); }
+
+void BindConstant(Engine& engine, std::string_view name, std::int64_t value) {
+    engine.globals.cells[Intern(engine, name)] = Value::Integer(value);
+}
+
+} // namespace
+
+void RegisterStringStreamClass(Engine& engine) {
+    NativeClass* cls = NewClass(engine);
+    cls->invoke = Invoke;
+    cls->property = Property;
+    cls->construct = Construct;
+    cls->call = CallClass;
+    cls->destroy = Instance::Destroy;
+    BindClassObject(engine, "StringStream", cls);
+    BindConstant(engine, "$STREAM_IN", streams::STREAM_IN);
+    BindConstant(engine, "$STREAM_OUT", streams::STREAM_OUT);
+    BindConstant(engine, "$STREAM_EOF", streams::STREAM_EOF);
+}
+
+Value NewStringStreamValue(Engine& engine, streams::Bytes bytes) {
+    NativeClass* cls = BoundClass(engine);
+    if (cls == nullptr) return Value::Null();
+    Value result;
+    Wrap(engine, cls, result, StringStream::holding(std::move(bytes)));
+    return result;
+}
+
+bool IsStringStreamValue(const Value& value) {
+    return value.tag == TAG_NATIVE && IsOurClass(value.as.native->cls) && value.as.native->instance != nullptr;
+}
+
+const streams::Bytes* StringStreamContent(const Value& value) {
+    if (!IsStringStreamValue(value)) return nullptr;
+    auto* self = static_cast<Instance*>(value.as.native->instance);
+    return self->open() != nullptr ? &self->open()->content() : nullptr;
+}
+
+} // namespace lumox
