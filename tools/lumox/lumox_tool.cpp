@@ -8,6 +8,7 @@
 // error. Exit status: 0 success, 1 runtime error or uncaught throw, 2 compilation failed,
 // 64 bad usage.
 #include "engine/builtins/core/core_classes.h"
+#include "engine/builtins/corelib/corelib_classes.h"
 #include "engine/compiler/compile_options.h"
 #include "engine/compiler/compiler.h"
 #include "engine/context/compiler_hook.h"
@@ -137,7 +138,8 @@ void PrintPosition(const lumox::Engine& engine) {
 
 int Execute(const Arguments& arguments, bool isText) {
     lumox::InstallScriptCompiler(lumox::ScriptCompiler{CompileTextRecorded, CompileFileRecorded});
-    lumox::RegisterCoreClasses();
+    lumox::RegisterCorelibClasses();
+    lumox::RegisterCoreClasses(); // the entries the built-in classes do not fill yet
     lumox::ContextOptions options;
     if (arguments.lines) {
         options.flags |= kContextLineInfoFlag;

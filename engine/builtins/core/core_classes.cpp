@@ -6,9 +6,6 @@ namespace lumox {
 
 void RegisterCoreClasses() {
     ClassRegistry& registry = DefaultClassRegistry();
-    if (registry.entries[REG_OBJECT] == nullptr) {
-        RegisterClass(REG_OBJECT, RegisterObjectClass);
-    }
     if (registry.entries[REG_ARRAY] == nullptr) {
         RegisterClass(REG_ARRAY, RegisterArrayClass);
     }
