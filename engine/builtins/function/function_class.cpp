@@ -1,7 +1,6 @@
 #include "engine/builtins/function/function_class.h"
 
 #include "engine/binding/native_class.h"
-#include "engine/binding/native_handle.h"
 #include "engine/builtins/corelib/class_helpers.h"
 #include "engine/builtins/corelib/native_arguments.h"
 #include "engine/context/script_context.h"
@@ -13,20 +12,6 @@ namespace lumox::corelib {
 
 namespace {
 
-// The context the engine belongs to: the user data of the `eval` class that CreateContext binds.
-// Only that class (and evals') has `call` alone with user data, so anything else is refused.
-ScriptContext* FindScriptContext(Engine& engine) {
-    const Value eval = GlobalValue(engine, "eval");
-    if (eval.tag != TAG_NATIVE) return nullptr;
-    const NativeClass* cls = eval.as.native->cls;
-    if (cls->call == nullptr || cls->invoke != nullptr || cls->property != nullptr || cls->construct != nullptr ||
-        cls->userData == nullptr || cls->releaseUserData != nullptr) {
-        return nullptr;
-    }
-    auto* context = static_cast<ScriptContext*>(cls->userData);
-    return context->engine == &engine ? context : nullptr;
-}
-
 void ConstructFunction(Engine& engine, NativeClass*, Value* args, Value& result) {
     result = Value::Null();
     const std::int64_t count = ArgumentCount(args);
@@ -37,7 +22,7 @@ void ConstructFunction(Engine& engine, NativeClass*, Value* args, Value& result)
         if (i == count) body = StringToAnsi(args[i]);
         else parameters.push_back(StringToAnsi(args[i]));
     }
-    ScriptContext* context = FindScriptContext(engine);
+    ScriptContext* context = ContextOfEngine(engine);
     if (context == nullptr) return;
     const std::string source = FunctionSource(parameters, body);
     const std::uint32_t number = engine.anonymousFunctionCounter;
