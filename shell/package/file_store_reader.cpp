@@ -164,6 +164,33 @@ bool FileStoreReader::extractFolder(BinaryFile& file, const Entry& folder, const
     return true;
 }
 
+bool FileStoreReader::listFolder(BinaryFile& file, const Entry& folder, const std::string& prefix, int depth,
+                                 std::vector<Listed>& out) {
+    if (depth > kMaxFolderDepth) return false;
+    std::int64_t offset = folder.contentOffset;
+    std::uint64_t remaining = folder.size;
+    while (remaining > 0) {
+        const std::optional<Entry> entry = readEntry(file, offset, remaining);
+        if (!entry) return false;
+        const std::string path = prefix + entry->name;
+        out.push_back({path, entry->kind != kEntryFile, entry->size});
+        if (entry->kind != kEntryFile && !listFolder(file, *entry, path + "/", depth + 1, out)) return false;
+        const std::int64_t next = entry->contentOffset + entry->size;
+        remaining -= std::uint64_t(next - offset);
+        offset = next;
+    }
+    return true;
+}
+
+std::optional<std::vector<FileStoreReader::Listed>> FileStoreReader::list() {
+    BinaryFile file = BinaryFile::openSharedForReading(executablePath_);
+    if (!file) return std::nullopt;
+    const std::optional<Entry> root = openStore(file);
+    std::vector<Listed> out;
+    if (!root || !listFolder(file, *root, "", 0, out)) return std::nullopt;
+    return out;
+}
+
 std::string FileStoreReader::besideExecutable(const std::string& relativePath) {
     const std::size_t slash = executablePath_.find_last_of("\\/");
     const std::string folder = slash == std::string::npos ? std::string() : executablePath_.substr(0, slash + 1);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumox::package {
 
@@ -24,6 +25,16 @@ public:
     // existing extracted file is reused as it is. The empty path extracts the whole store. An
     // executable without a store resolves paths against its own folder.
     std::string additionalFile(std::string_view relativePath);
+
+    // What the store holds, folders before their content, paths joined with '/'; the stored
+    // size is a file's compressed bytes and CRC. None when the executable carries no store or
+    // the tree does not fit the store.
+    struct Listed {
+        std::string path;
+        bool folder = false;
+        std::uint32_t storedSize = 0;
+    };
+    std::optional<std::vector<Listed>> list();
 
 private:
     struct Entry {
@@ -40,6 +51,8 @@ private:
     std::optional<Entry> findChild(BinaryFile& file, const Entry& folder, std::string_view name);
     bool extractFile(BinaryFile& file, const Entry& entry, const std::string& destination);
     bool extractFolder(BinaryFile& file, const Entry& folder, const std::string& destination, int depth);
+    bool listFolder(BinaryFile& file, const Entry& folder, const std::string& prefix, int depth,
+                    std::vector<Listed>& out);
     std::string besideExecutable(const std::string& relativePath);
 
     HostSystem& system_;

@@ -10,6 +10,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace lumox::package {
 namespace {
 
@@ -94,6 +96,30 @@ TEST_F(Store, AFolderPathExtractsTheWholeFolder) {
     EXPECT_EQ(find(""), extra(""));
     EXPECT_TRUE(testHost().fileExists(extra("Main.swf")));
     EXPECT_TRUE(testHost().directoryExists(extra("nothing" + std::string(1, kSep) + "here")));
+}
+
+TEST_F(Store, ListsTheTreeFoldersFirstWithoutExtracting) {
+    EXPECT_FALSE(FileStoreReader(testHost(), exe_, temp_).list());
+    FileStoreWriter writer;
+    addSampleTree(writer);
+    append(writer);
+    const auto listed = FileStoreReader(testHost(), exe_, temp_).list();
+    ASSERT_TRUE(listed);
+    std::vector<std::string> paths;
+    for (const auto& entry : *listed) paths.push_back(entry.path + (entry.folder ? "/" : ""));
+    const std::vector<std::string> expected = {"empty.bin", "Main.swf", "movies/", "movies/deep/",
+                                               "movies/deep/Note.txt", "movies/Intro.swf",
+                                               "nothing/", "nothing/here/"};
+    std::vector<std::string> sorted = paths;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::string> sortedExpected = expected;
+    std::sort(sortedExpected.begin(), sortedExpected.end());
+    EXPECT_EQ(sorted, sortedExpected);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (paths[i].back() != '/') continue;
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(paths[j].rfind(paths[i], 0), 0u) << paths[j] << " before " << paths[i];
+    }
+    EXPECT_FALSE(testHost().directoryExists(extra("")));
 }
 
 TEST_F(Store, MissingAndRefusedPathsGiveTheEmptyText) {

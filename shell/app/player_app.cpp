@@ -1,0 +1,104 @@
+#include "shell/app/player_app.h"
+
+#include "shell/app/hook_run.h"
+#include "shell/app/install_hook.h"
+#include "shell/package/win32_host_system.h"
+#include "shell/package/win32_registry_profile.h"
+#include "shell/package/win32_resources.h"
+
+#include <winsock2.h>
+#include <windows.h>
+#include <ole2.h>
+
+#include <cstdlib>
+
+namespace lumox::app {
+namespace {
+
+// The application's title: the executable's name without folder and extension.
+std::string executableTitle() {
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string name(path, length < MAX_PATH ? length : 0);
+    name = name.substr(name.find_last_of("\\/") + 1);
+    return name.substr(0, name.find_last_of('.'));
+}
+
+std::optional<std::string> environment(const char* name) {
+    char value[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableA(name, value, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return std::nullopt;
+    return std::string(value, length);
+}
+
+} // namespace
+
+PlayerApp::PlayerApp(std::vector<std::string> arguments) : arguments_(std::move(arguments)), title_(executableTitle()) {}
+
+void PlayerApp::showError(const std::string& message) const {
+    MessageBoxA(nullptr, message.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+}
+
+bool PlayerApp::InitInstance() {
+    // For authors: the trace from the very start, without changing the package.
+    if (const std::optional<std::string> trace = environment("LUMOX_TRACE")) traceFile_ = TraceFile::open(*trace);
+
+    if (const std::optional<std::string> hook = installHookModule(arguments_)) {
+        runInstallHook(*hook);
+        return false;
+    }
+    return startNormally();
+}
+
+void PlayerApp::runInstallHook(const std::string& moduleName) {
+    installHookMode_ = true;
+    WSADATA sockets;
+    const bool socketsStarted = WSAStartup(MAKEWORD(1, 1), &sockets) == 0;
+    const bool oleStarted = SUCCEEDED(OleInitialize(nullptr));
+    package::Win32Resources resources;
+    app::runInstallHook(resources, moduleName, traceFile_.get());
+    if (oleStarted) OleUninitialize();
+    if (socketsStarted) WSACleanup();
+}
+
+bool PlayerApp::startNormally() {
+    WSADATA sockets;
+    if (WSAStartup(MAKEWORD(1, 1), &sockets) != 0) {
+        showError("Failed to initialize the WIndows Socket!");
+        return false;
+    }
+    socketsStarted_ = true;
+    if (!enableControlContainer()) return false;
+
+    package::Win32Resources resources;
+    package::Win32HostSystem system;
+    const ProfileOpener openProfile = [](const std::string& key, const std::string& profile) {
+        return std::make_unique<package::Win32RegistryProfile>(key, profile);
+    };
+    const package::BlobReporter report = [this](const std::string& message) { showError(message); };
+    StartResult started = startPackage(resources, system, openProfile, title_, report);
+    switch (started.failure) {
+    case StartFailure::InvalidIdentifier:
+        showError("Invalid application data");
+        return false;
+    case StartFailure::NoTemporaryFolder:
+        return false;
+    case StartFailure::None:
+        break;
+    }
+    run_.emplace(std::move(*started.run));
+    // The main window and the movie come later; until then a normal start ends here.
+    return false;
+}
+
+int PlayerApp::ExitInstance() {
+    if (!installHookMode_) {
+        // The records go, and with the run its temporary folder.
+        run_.reset();
+        if (socketsStarted_) WSACleanup();
+    }
+    traceFile_.reset();
+    return WinApp::ExitInstance();
+}
+
+} // namespace lumox::app

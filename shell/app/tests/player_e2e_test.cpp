@@ -1,0 +1,362 @@
+// The player under Wine, with packages built by lumox-pack.exe: the hook runs, the invalid
+// identifier's message box, the saved options in the registry, the additional files of a built
+// executable, and the listing of what was packaged.
+//
+// Windows are watched from this program: every 2 ms while the player runs, EnumWindows lists the
+// visible top-level windows of its process (Wine delivers no WinEvents of other processes); the
+// message box is read with GetDlgItemText and closed with its OK button. The invalid-identifier
+// test shows that the watch sees a window the player shows.
+#include "engine/module/code_builder.h"
+#include "shell/package/file_store_reader.h"
+#include "shell/package/fingerprint.h"
+#include "shell/package/settings_record.h"
+#include "shell/package/test_host.h"
+#include "shell/package/win32_host_system.h"
+#include "shell/package/win32_registry_profile.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <windows.h>
+#include <shlwapi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace lumox::app {
+namespace {
+
+using package::Bytes;
+using package::readWholeFile;
+using package::writeWholeFile;
+
+// Build-tree paths are Unix paths; Wine sees them on drive Z:.
+std::string fromBuildTree(const char* unixPath) {
+    std::string path = std::string("Z:") + unixPath;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+const std::string kPack = fromBuildTree(LUMOX_PACK_EXE);
+const std::string kPlayer = fromBuildTree(LUMOX_PLAYER_EXE);
+
+// Sets environment variables for the children started meanwhile, and restores them.
+class ChildEnvironment {
+public:
+    void set(const char* name, const std::string& value) {
+        char old[4096];
+        const DWORD length = GetEnvironmentVariableA(name, old, sizeof old);
+        saved_.push_back({name, length && length < sizeof old ? std::optional<std::string>(old) : std::nullopt});
+        SetEnvironmentVariableA(name, value.c_str());
+    }
+    ~ChildEnvironment() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) SetEnvironmentVariableA(it->first, it->second ? it->second->c_str() : nullptr);
+    }
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+struct ChildRun {
+    DWORD exitCode = STILL_ACTIVE;
+    std::vector<std::string> shownClasses;  // classes of the visible windows seen
+    std::string boxText, boxCaption;        // the message box it showed, if any
+};
+
+// The visible top-level windows of one process.
+struct WindowSearch {
+    DWORD process;
+    std::vector<std::pair<HWND, std::string>> visible;
+};
+
+BOOL CALLBACK collectVisible(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<WindowSearch*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == search->process && IsWindowVisible(window)) {
+        char name[64] = "";
+        GetClassNameA(window, name, sizeof name);
+        search->visible.push_back({window, name});
+    }
+    return TRUE;
+}
+
+// Runs a program with its windows watched; a message box is read and closed with OK.
+ChildRun runWatched(const std::string& program, const std::string& arguments, DWORD timeoutMs = 30000) {
+    ChildRun run;
+    std::string commandLine = "\"" + program + "\" " + arguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                        &startup, &info)) {
+        ADD_FAILURE() << "cannot start " << program << ": " << GetLastError();
+        return run;
+    }
+    ResumeThread(info.hThread);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const DWORD waited = WaitForSingleObject(info.hProcess, 2);
+        if (waited == WAIT_OBJECT_0) break;
+        WindowSearch search{info.dwProcessId, {}};
+        EnumWindows(collectVisible, reinterpret_cast<LPARAM>(&search));
+        HWND box = nullptr;
+        for (const auto& [window, name] : search.visible) {
+            if (std::find(run.shownClasses.begin(), run.shownClasses.end(), name) == run.shownClasses.end()) run.shownClasses.push_back(name);
+            if (name == "#32770") box = window;
+        }
+        if (box && run.boxText.empty()) {
+            char text[512] = "", caption[256] = "";
+            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+            GetWindowTextA(box, caption, sizeof caption);
+            run.boxText = text;
+            run.boxCaption = caption;
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << program << " did not end";
+            TerminateProcess(info.hProcess, 99);
+            WaitForSingleObject(info.hProcess, 5000);
+            break;
+        }
+    }
+    GetExitCodeProcess(info.hProcess, &run.exitCode);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return run;
+}
+
+// Runs a console program to its end with its output in a file; the exit code.
+DWORD runTool(const std::string& program, const std::string& arguments, const std::string& outputFile) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE out = CreateFileA(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    EXPECT_NE(out, INVALID_HANDLE_VALUE);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = out;
+    startup.hStdError = out;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION info{};
+    std::string commandLine = "\"" + program + "\" " + arguments;
+    DWORD code = 255;
+    if (CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
+        WaitForSingleObject(info.hProcess, 60000);
+        GetExitCodeProcess(info.hProcess, &code);
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+    } else {
+        ADD_FAILURE() << "cannot start " << program;
+    }
+    CloseHandle(out);
+    return code;
+}
+
+bool folderIsEmpty(const std::string& folder) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return true;
+    bool empty = true;
+    do {
+        const std::string name = found.cFileName;
+        if (name != "." && name != "..") empty = false;
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return empty;
+}
+
+std::string moduleFile(std::string_view global) {
+    CodeBuilder b;
+    b.function(".main").sym(OP_GETGLOBAL, global).op(OP_END);
+    const auto bytes = b.build();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A scratch folder with the package's sources, a registry key of its own and a fresh TMP.
+class Player : public ::testing::Test {
+protected:
+    Player() : scratch_("player-e2e"), key_("LumoxPlayerTest-" + package::Win32HostSystem().newGuid()) {
+        dir_ = scratch_.path();
+        CreateDirectoryA((dir_ + "files").c_str(), nullptr);
+        CreateDirectoryA((dir_ + "files\\Movies").c_str(), nullptr);
+        CreateDirectoryA((dir_ + "tmp").c_str(), nullptr);
+        writeWholeFile(dir_ + "files\\Movies\\Main.swf", "FWS main movie");
+        writeWholeFile(dir_ + "files\\Movies\\Intro.swf", "UNIQUE-CONTENT-OF-THE-INTRO-MOVIE");
+        writeWholeFile(dir_ + "files\\readme.txt", "read me");
+        writeWholeFile(dir_ + "after.lxc", moduleFile("afterInstallRan"));
+        writeWholeFile(dir_ + "before.lxc", moduleFile("beforeUninstRan"));
+        writeWholeFile(dir_ + "round.msk", "mask bytes");
+    }
+    ~Player() override { SHDeleteKeyA(HKEY_CURRENT_USER, ("Software\\" + key_).c_str()); }
+
+    std::string description(const std::string& caption) const {
+        return R"({"identifier": ")" + key_ + R"(/Profile", "settings": {"applicationName": "E2E", "caption": ")" + caption +
+               R"(", "width": 321}, "mainMovie": "Movies/Main.swf", "files": "files", "compression": 0,
+               "modules": {"AfterInstall": "after.lxc", "BeforeUninst": "before.lxc"}, "masks": {"round": "round.msk"}})";
+    }
+
+    std::string pack(const std::string& caption, const std::string& name = "app.exe") {
+        writeWholeFile(dir_ + "app.json", description(caption));
+        const std::string output = dir_ + name;
+        EXPECT_EQ(runTool(kPack, "\"" + dir_ + "app.json\" -o \"" + output + "\" --player \"" + kPlayer + "\"", dir_ + "pack.log"), 0u)
+            << readWholeFile(dir_ + "pack.log");
+        return output;
+    }
+
+    ChildRun play(const std::string& exe, const std::string& arguments = "") {
+        ChildEnvironment env;
+        env.set("TMP", dir_ + "tmp");
+        env.set("TEMP", dir_ + "tmp");
+        env.set("LUMOX_TRACE", dir_ + "trace.txt");
+        return runWatched(exe, arguments);
+    }
+
+    std::optional<Bytes> saved(const char* value) { return package::Win32RegistryProfile(key_, "Profile").readBinary("Settings", value); }
+
+    package::ScratchFolder scratch_;
+    std::string key_, dir_;
+};
+
+TEST_F(Player, AHookRunRunsItsModuleShowsNoWindowAndLeavesNoTemporaryFolder) {
+    const std::string exe = pack("Hooks");
+    const ChildRun after = play(exe, "/afterinstall second-argument");
+    EXPECT_EQ(after.exitCode, 0u);
+    EXPECT_EQ(readWholeFile(dir_ + "trace.txt"), "Warning: using undefined variable \"afterInstallRan\"\r\n");
+    EXPECT_TRUE(after.shownClasses.empty()) << after.shownClasses.front();
+    EXPECT_TRUE(folderIsEmpty(dir_ + "tmp\\"));
+    EXPECT_FALSE(saved("Options"));  // no settings either
+
+    const ChildRun before = play(exe, "/BEFOREUNINST");
+    EXPECT_EQ(readWholeFile(dir_ + "trace.txt"), "Warning: using undefined variable \"beforeUninstRan\"\r\n");
+    EXPECT_TRUE(before.shownClasses.empty());
+    EXPECT_TRUE(folderIsEmpty(dir_ + "tmp\\"));
+}
+
+TEST_F(Player, AWrongAuthenticationCodeShowsInvalidApplicationData) {
+    const std::string exe = pack("Forged");
+    std::string bytes = readWholeFile(exe);
+    std::u16string wide(key_.begin(), key_.end());
+    const std::string needle(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
+    const std::size_t at = bytes.find(needle);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at] ^= 0x20;  // the text changes, its authentication code does not
+    writeWholeFile(dir_ + "forged.exe", bytes);
+
+    for (const std::string& program : {dir_ + "forged.exe", kPlayer}) {  // forged, and no package at all
+        const ChildRun run = play(program);
+        EXPECT_EQ(run.boxText, "Invalid application data") << program;
+        EXPECT_FALSE(run.boxCaption.empty());
+        // The watch saw the box: an empty list for the hook runs means something.
+        EXPECT_FALSE(run.shownClasses.empty());
+        EXPECT_NE(run.exitCode, DWORD(STILL_ACTIVE));
+        EXPECT_TRUE(folderIsEmpty(dir_ + "tmp\\"));
+    }
+    EXPECT_FALSE(saved("Options"));
+}
+
+TEST_F(Player, SavedOptionsFollowThePackageFingerprint) {
+    const std::string first = pack("First");
+    const ChildRun run = play(first);
+    EXPECT_TRUE(run.boxText.empty()) << run.boxText;
+    EXPECT_TRUE(folderIsEmpty(dir_ + "tmp\\"));  // the run's temporary folder went at exit
+    const std::optional<Bytes> options = saved("Options");
+    ASSERT_TRUE(options);
+    const auto record = package::parseSettings(*options);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->caption, "First");
+    EXPECT_EQ(record->width, 321);
+    const package::Fingerprint print = package::fingerprintOf(*options);
+    EXPECT_EQ(saved("crc"), Bytes(print.begin(), print.end()));
+
+    // A changed option survives the next start.
+    package::SettingsRecord changed = *record;
+    changed.caption = "Changed by the user";
+    ASSERT_TRUE(package::Win32RegistryProfile(key_, "Profile").writeBinary("Settings", "Options", package::serializeSettings(changed)));
+    play(first);
+    EXPECT_EQ(package::parseSettings(*saved("Options"))->caption, "Changed by the user");
+
+    // A package with other settings (another fingerprint) replaces them.
+    const std::string second = pack("Second", "second.exe");
+    play(second);
+    EXPECT_EQ(package::parseSettings(*saved("Options"))->caption, "Second");
+    const package::Fingerprint secondPrint = package::fingerprintOf(*saved("Options"));
+    EXPECT_EQ(saved("crc"), Bytes(secondPrint.begin(), secondPrint.end()));
+    EXPECT_NE(secondPrint, print);
+}
+
+TEST_F(Player, AdditionalFilesOfABuiltExecutable) {
+    const std::string exe = pack("Files");
+    package::Win32HostSystem host;
+    const std::string temp = dir_ + "tmp\\";
+    package::FileStoreReader reader(host, exe, temp);
+    const std::string intro = reader.additionalFile("movies/intro.SWF");
+    ASSERT_FALSE(intro.empty());
+    EXPECT_EQ(readWholeFile(intro), "UNIQUE-CONTENT-OF-THE-INTRO-MOVIE");
+    writeWholeFile(intro, "changed in place");
+    for (const char* path : {"Movies\\Intro.swf", "MOVIES/INTRO.SWF", "\\movies\\intro.swf"}) {
+        EXPECT_EQ(reader.additionalFile(path), intro) << path;
+    }
+    EXPECT_EQ(readWholeFile(intro), "changed in place");  // extracted once, then reused
+
+    const std::string folder = reader.additionalFile("movies");
+    EXPECT_EQ(folder, temp + "_extra\\Movies\\");
+    EXPECT_EQ(readWholeFile(folder + "Main.swf"), "FWS main movie");
+    EXPECT_TRUE(reader.additionalFile("..\\readme.txt").empty());
+    EXPECT_TRUE(reader.additionalFile("C:\\readme.txt").empty());
+
+    // A damaged copy: the stored bytes of one file changed.
+    std::string bytes = readWholeFile(exe);
+    const std::size_t at = bytes.find("UNIQUE-CONTENT");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at] = 'X';
+    writeWholeFile(dir_ + "damaged.exe", bytes);
+    const std::string otherTemp = dir_ + "tmp2\\";
+    CreateDirectoryA(otherTemp.c_str(), nullptr);
+    package::FileStoreReader damaged(host, dir_ + "damaged.exe", otherTemp);
+    EXPECT_TRUE(damaged.additionalFile("movies/intro.swf").empty());
+    EXPECT_FALSE(host.fileExists(otherTemp + "_extra\\Movies\\Intro.swf"));
+    EXPECT_FALSE(damaged.additionalFile("readme.txt").empty());
+}
+
+TEST_F(Player, ListingTheBuiltExecutableReproducesTheDescription) {
+    const std::string exe = pack("Listed");
+    ASSERT_EQ(runTool(kPack, "--list \"" + exe + "\" --show-key", dir_ + "list.json"), 0u) << readWholeFile(dir_ + "list.json");
+    const auto listed = nlohmann::ordered_json::parse(readWholeFile(dir_ + "list.json"));
+    const auto described = nlohmann::ordered_json::parse(description("Listed"));
+    EXPECT_EQ(listed["identifier"], described["identifier"]);
+    EXPECT_EQ(listed["identifierAuthentic"], true);
+    for (const auto& [field, value] : described["settings"].items()) EXPECT_EQ(listed["settings"][field], value) << field;
+    EXPECT_EQ(listed["mainMovie"], described["mainMovie"]);
+    EXPECT_TRUE(listed["modules"].contains("AFTERINSTALL"));
+    EXPECT_TRUE(listed["modules"].contains("BEFOREUNINST"));
+    EXPECT_EQ(listed["masks"]["round"]["size"], 10);
+    // The player's own icons and version information are still there.
+    int icons = 0, versions = 0;
+    for (const auto& r : listed["resources"]) {
+        icons += r["type"] == "#14";
+        versions += r["type"] == "#16";
+    }
+    EXPECT_EQ(icons, 2);
+    EXPECT_EQ(versions, 1);
+    char version[64] = "";
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(exe.c_str(), &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<char> info(size);
+    ASSERT_TRUE(GetFileVersionInfoA(exe.c_str(), 0, size, info.data()));
+    char* value = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(info.data(), "\\StringFileInfo\\040904B0\\ProductName", reinterpret_cast<void**>(&value), &length));
+    std::snprintf(version, sizeof version, "%s", value);
+    EXPECT_STREQ(version, "Lumox player");
+    HMODULE image = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(LoadImageA(image, MAKEINTRESOURCEA(128), IMAGE_ICON, 16, 16, 0));
+    EXPECT_TRUE(FindResourceA(image, "id", "kavrel"));
+    FreeLibrary(image);
+}
+
+} // namespace
+} // namespace lumox::app

@@ -1,0 +1,40 @@
+// What a description file asks the packaging tool to build: the identifier, the settings record,
+// the movie list, the additional files, the script modules, the About picture, the window masks
+// and the Flash Player package. Texts are ANSI; paths of source files are resolved against the
+// description's folder.
+#pragma once
+
+#include "shell/package/flash_player_record.h"
+#include "shell/package/settings_record.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumox::pack {
+
+struct ModuleSource {
+    std::string name;  // the LUMOX resource name
+    std::string path;  // a .lxc module or .lxs source file
+};
+
+struct MaskSource {
+    std::string name;
+    std::string path;  // empty: the entry carries no mask data
+};
+
+struct ApplicationDescription {
+    std::string player;  // the player executable to copy; empty: the tool's default
+    std::string identifier;
+    package::SettingsRecord settings;
+    std::string mainMovie;
+    std::string packageKey;
+    std::string filesFolder;  // empty: no additional-file store is appended
+    std::vector<ModuleSource> modules;
+    std::string aboutBitmap;  // empty: no About picture
+    std::vector<MaskSource> masks;
+    std::optional<package::FlashPlayerRecord> flashPlayer;
+    int compression = 9;  // zlib level of the additional files
+};
+
+} // namespace lumox::pack
