@@ -1,5 +1,6 @@
 #include "engine/arrays/array_record.h"
 
+#include "engine/core/runtime_error.h"
 #include "engine/heap/heap.h"
 
 namespace lumox {
@@ -18,11 +19,15 @@ ArrayNode* FindNode(const ArrayRecord* array, std::uint64_t index) {
 
 ArrayRecord* NewArray(Engine& engine) {
     auto* array = static_cast<ArrayRecord*>(HeapAlloc(engine, sizeof(ArrayRecord)));
-    *array = ArrayRecord{0, nullptr, nullptr};
+    *array = ArrayRecord{0, nullptr, nullptr, nullptr, 0, 0};
     return array;
 }
 
 bool ArrayGet(const ArrayRecord* array, std::uint64_t index, Value& out) {
+    if (index < array->denseCount) {
+        out = array->dense[index];
+        return true;
+    }
     if (const ArrayNode* node = FindNode(array, index)) {
         out = *node->value;
         return true;
@@ -31,8 +36,31 @@ bool ArrayGet(const ArrayRecord* array, std::uint64_t index, Value& out) {
     return false;
 }
 
+namespace {
+// Appends at index denseCount (no node may hold that index).
+void AppendDense(Engine& engine, ArrayRecord* array, const Value& value) {
+    const Value copy = value;  // value may live in the block that grows
+    if (array->denseCount == array->denseCapacity) {
+        const std::uint32_t capacity = array->denseCapacity == 0 ? 8 : array->denseCapacity * 2;
+        if (capacity > kMaxBlockSize / sizeof(Value)) RaiseError(engine, "Out of memory");
+        array->dense = static_cast<Value*>(HeapRealloc(engine, array->dense, sizeof(Value) * capacity));
+        array->denseCapacity = capacity;
+    }
+    array->dense[array->denseCount++] = copy;
+}
+} // namespace
+
 void ArrayPut(Engine& engine, ArrayRecord* array, std::uint64_t index, const Value& value) {
+    if (index < array->denseCount) {
+        array->dense[index] = value;
+        return;
+    }
     ArrayNode* node = FindNode(array, index);
+    if (node == nullptr && index == array->denseCount) {
+        AppendDense(engine, array, value);
+        if (index >= array->length) array->length = index + 1;
+        return;
+    }
     if (node == nullptr) {
         // Copy first: value may live in a block that these allocations must not disturb.
         const Value copy = value;
@@ -58,6 +86,11 @@ void ArrayPut(Engine& engine, ArrayRecord* array, std::uint64_t index, const Val
 
 void ArrayRemoveShift(Engine& engine, ArrayRecord* array, std::uint64_t k) {
     if (k >= array->length) return;
+    if (k < array->denseCount) {
+        Value* cells = array->dense;
+        for (std::uint64_t i = k; i + 1 < array->denseCount; ++i) cells[i] = cells[i + 1];
+        --array->denseCount;
+    }
     // Unlink element k and every element above it, then relink the ones above under their new
     // index: a lower index may hash to another bucket.
     ArrayNode* moved = nullptr;

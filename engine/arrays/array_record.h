@@ -1,5 +1,6 @@
 // Script arrays: sparse elements hashed by index into 127 buckets, a 64-bit length, and deletion
-// that closes the gap.
+// that closes the gap. Elements stored from index 0 upward without a gap live in a dense block
+// instead, so the common array costs no bucket scan.
 #pragma once
 
 #include "engine/value/value.h"
@@ -24,6 +25,12 @@ struct ArrayRecord {
     ArrayNode** buckets;                // the element table: 127 heads, null until the first store;
                                         // bucket = index % 127, newest node first
     ScriptObject* properties;           // null until a script stores a property on the array
+    // The dense part: elements 0 .. denseCount - 1, all present, in one collected block. An array
+    // filled from 0 upward never touches the element table; no node has an index below
+    // denseCount. Code outside engine/arrays reads elements through ArrayGet only.
+    Value* dense;
+    std::uint32_t denseCount;
+    std::uint32_t denseCapacity;
 };
 
 ArrayRecord* NewArray(Engine& engine);

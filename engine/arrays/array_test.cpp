@@ -48,5 +48,31 @@ TEST_F(ArrayTest, DeleteClosesTheGap) {
     ArrayRemoveShift(e(), NewArray(e()), 0);
 }
 
+TEST_F(ArrayTest, DenseAndSparseElementsMixAndShiftTogether) {
+    ArrayRecord* a = NewArray(e());
+    ArrayPut(e(), a, 5, Value::Integer(50));  // sparse first
+    for (std::int64_t i = 0; i < 5; ++i) ArrayPut(e(), a, static_cast<std::uint64_t>(i), Value::Integer(i * 10));
+    ArrayPut(e(), a, 5, Value::Integer(55));  // the node at 5, not a second element
+    ArrayPut(e(), a, 7, Value::Integer(70));
+    EXPECT_EQ(a->denseCount, 5u);
+    EXPECT_EQ(At(a, 5), 55);
+    EXPECT_EQ(At(a, 6), -1);
+    ArrayRemoveShift(e(), a, 1);  // in the dense part: everything above moves down
+    const std::int64_t expected[] = {0, 20, 30, 40, 55, -1, 70, -1};
+    for (std::uint64_t i = 0; i < 8; ++i) EXPECT_EQ(At(a, i), expected[i]) << i;
+    EXPECT_EQ(a->length, 7u);
+}
+
+TEST_F(ArrayTest, DenseElementsSurviveCollections) {
+    ArrayRecord* a = NewArray(e());
+    Global("keep") = Value::Array(a);
+    for (int i = 0; i < 100; ++i) ArrayPut(e(), a, static_cast<std::uint64_t>(i), Str(std::to_string(i)));
+    Collect(e());
+    Value v;
+    ASSERT_TRUE(ArrayGet(a, 99, v));
+    EXPECT_EQ(Text(v), "99");
+    EXPECT_EQ(a->buckets, nullptr) << "an array filled from 0 upward needs no element table";
+}
+
 } // namespace
 } // namespace lumox

@@ -55,6 +55,8 @@ void TraceString(Engine& engine, StringRecord* s) {
 }
 
 void TraceArray(Engine& engine, ArrayRecord* array) {
+    if (array->dense != nullptr) MarkBlock(array->dense);
+    for (std::uint32_t i = 0; i < array->denseCount; ++i) MarkValue(engine, array->dense[i]);
     if (array->buckets != nullptr) MarkBlock(array->buckets);
     for (std::uint32_t b = 0; array->buckets != nullptr && b < kArrayBuckets; ++b) {
         for (ArrayNode* node = array->buckets[b]; node != nullptr; node = node->next) {
