@@ -80,10 +80,15 @@ std::span<std::uint32_t> TransparentRenderer::pixels(const Canvas& canvas) const
 void TransparentRenderer::paintLayered() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(control_.handle(), &ps);
-    const RECT invalid = ps.rcPaint;
+    const bool anything = !IsRectEmpty(&ps.rcPaint);
     if (dc) EndPaint(control_.handle(), &ps);
-    if (IsRectEmpty(&invalid)) return;
-    render(invalid);
+    if (!anything) return;
+    // The whole image is pushed in any case; and the update rectangle of a child of a layered
+    // window is not what the control invalidated (Wine 8 gives 1x1 for a whole-window
+    // invalidation), so the layered path draws the whole client area.
+    RECT client;
+    GetClientRect(control_.handle(), &client);
+    render(client);
 }
 
 void TransparentRenderer::drawOn(Canvas& canvas, long background, const RECT& rect) {
@@ -98,6 +103,7 @@ void TransparentRenderer::drawOn(Canvas& canvas, long background, const RECT& re
 
 void TransparentRenderer::render(const RECT& rect) {
     if (!ensureCanvases()) return;
+
     const auto saved = control_.get_BackgroundColor();
     drawOn(onBlack_, 0x000000, rect);
     drawOn(onWhite_, 0xFFFFFF, rect);

@@ -64,6 +64,7 @@ void MoviePlayer::unload() {
     wait_.reset();
     variables_.clear();
     callbacks_.clear();
+    shapes_.clear();
     labels_.clear();
     jump_.reset();
     current_ = -1;
@@ -273,6 +274,22 @@ void MoviePlayer::runStep(const Step& step) {
     case Step::Log: note(step.first); break;
     case Step::Quit: events_.fsCommand("quit", ""); break;
     case Step::Print: events_.print(); break;
+    case Step::Stop: setPlaying(false); break;
+    case Step::Play: setPlaying(true); break;
+    case Step::Goto:
+        if (!gotoFrame(static_cast<int>(step.numbers[0]) - 1)) note("goto " + std::to_string(step.numbers[0]) + ": no such frame");
+        break;
+    case Step::Snap:
+        events_.log({"Snap", step.first});
+        events_.snap(step.first, step.milliseconds);
+        break;
+    case Step::Shape: {
+        const auto& n = step.numbers;
+        shapes_.push_back({static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2]),
+                           static_cast<int>(n[3]), static_cast<std::uint32_t>(n[4]), static_cast<int>(n[5])});
+        events_.frameEntered(); // repaint
+        break;
+    }
     }
 }
 

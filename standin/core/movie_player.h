@@ -24,6 +24,16 @@ public:
     virtual void log(const std::vector<std::string>& fields) = 0;
     virtual void frameEntered() {}
     virtual void print() {}
+    // Holds the timeline until the test says it has taken its screenshot (scenario "snap").
+    virtual void snap(const std::string& /*name*/, std::uint32_t /*milliseconds*/) {}
+};
+
+// A rectangle of movie pixels the control paints (scenario "shape").
+struct Shape {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::uint32_t rgb = 0;
+    int alpha = 255;
+    bool operator==(const Shape&) const = default;
 };
 
 class MoviePlayer {
@@ -64,6 +74,7 @@ public:
     std::optional<std::string> callFunction(const std::string& request);
 
     bool waiting() const { return wait_.has_value(); }
+    const std::vector<Shape>& shapes() const { return shapes_; }
 
 private:
     struct Wait {
@@ -79,6 +90,7 @@ private:
     void note(const std::string& text) { events_.log({"Log", text}); }
 
     MovieEvents& events_;
+    std::vector<Shape> shapes_;
     std::optional<swf::Movie> movie_;
     Scenario scenario_;
     std::vector<bool> entered_;          // frames whose scenario steps have been queued

@@ -94,6 +94,47 @@ void Scenario::parse(std::string_view text, int frame) {
             step.kind = Step::Quit;
         } else if (word == "print") {
             step.kind = Step::Print;
+        } else if (word == "stop" || word == "play") {
+            step.kind = word == "stop" ? Step::Stop : Step::Play;
+        } else if (word == "goto") {
+            step.kind = Step::Goto;
+            std::uint64_t target = 0;
+            if (!ParseNumber(FirstWord(rest), target) || target == 0 || !rest.empty()) {
+                fail("a frame number from 1 is needed");
+                continue;
+            }
+            step.numbers = {static_cast<std::int64_t>(target)};
+        } else if (word == "snap") {
+            step.kind = Step::Snap;
+            step.first = std::string(FirstWord(rest));
+            step.milliseconds = kSnapWaitMs;
+            // The name becomes part of a file name: letters, digits, '-' and '_' only.
+            const bool plain = !step.first.empty() && rest.empty() &&
+                               std::all_of(step.first.begin(), step.first.end(), [](char c) {
+                                   return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+                               });
+            if (!plain) {
+                fail("a name of letters, digits, '-' and '_' is needed");
+                continue;
+            }
+        } else if (word == "shape") {
+            step.kind = Step::Shape;
+            std::uint64_t values[6] = {0, 0, 0, 0, 0, 255};
+            bool ok = true;
+            for (int i = 0; i < 6 && ok; ++i) {
+                const std::string_view field = FirstWord(rest);
+                if (field.empty() && i == 5) break;
+                if (i == 4) {
+                    ok = field.size() == 6 && std::from_chars(field.data(), field.data() + 6, values[4], 16).ptr == field.data() + 6;
+                } else {
+                    ok = ParseNumber(field, values[i]) && values[i] <= (i == 5 ? 255u : 100000u);
+                }
+            }
+            if (!ok || !rest.empty()) {
+                fail("shape X Y W H RRGGBB [ALPHA] is needed");
+                continue;
+            }
+            for (std::uint64_t v : values) step.numbers.push_back(static_cast<std::int64_t>(v));
         } else {
             fail("unknown step");
             continue;

@@ -12,6 +12,15 @@
 //   log TEXT                write a Log line
 //   quit                    fire FSCommand "quit"
 //   print                   print the current frame, asking the print dialog (PrintDlgA) first
+//   stop | play             stop or start the timeline
+//   goto N                  go to frame N (1 = the first)
+//   snap NAME               log "Snap NAME", then hold until the file "LOG.NAME.done" (LOG: the
+//                           log file) exists or 10 s have passed, so that a test can take a
+//                           screenshot at a known moment
+//   shape X Y W H RRGGBB [ALPHA]
+//                           from now on paint that rectangle of movie pixels (mapped to the
+//                           window by the scale mode, as the player maps mask files) in that
+//                           colour, ALPHA 0-255 (255 by default) blended over what is below
 #pragma once
 
 #include <cstdint>
@@ -23,11 +32,14 @@
 namespace lumox::standin {
 
 struct Step {
-    enum Kind { FsCommand, Call, Callback, Set, Wait, Log, Quit, Print } kind = Log;
+    enum Kind { FsCommand, Call, Callback, Set, Wait, Log, Quit, Print, Stop, Play, Goto, Snap, Shape } kind = Log;
     std::string first;  // CMD, XML, NAME, VAR, TEXT
     std::string second; // ARG, REPLY, TEXT
     std::uint32_t milliseconds = 0;
+    std::vector<std::int64_t> numbers; // goto: the frame; shape: x, y, width, height, rgb, alpha
 };
+
+constexpr std::uint32_t kSnapWaitMs = 10000;
 
 constexpr std::uint32_t kDefaultWaitMs = 10000;
 constexpr std::uint32_t kLongestWaitMs = 60000;

@@ -57,3 +57,37 @@ TEST(StandinScenario, BadLinesAreReportedNotRun) {
 
 } // namespace
 } // namespace lumox::standin
+
+namespace lumox::standin {
+namespace {
+
+TEST(StandinScenario, TimelineSnapAndShapeSteps) {
+    Scenario s;
+    s.parse("stop\nplay\ngoto 3\nsnap first-shot\nshape 0 10 40 20 cc3300\nshape 1 2 3 4 00ff80 128\n", 1);
+    EXPECT_TRUE(s.errors.empty());
+    const std::vector<Step>& f = s.frames[1];
+    ASSERT_EQ(f.size(), 6u);
+    EXPECT_EQ(f[0].kind, Step::Stop);
+    EXPECT_EQ(f[1].kind, Step::Play);
+    EXPECT_EQ(f[2].kind, Step::Goto);
+    EXPECT_EQ(f[2].numbers, (std::vector<std::int64_t>{3}));
+    EXPECT_EQ(f[3].kind, Step::Snap);
+    EXPECT_EQ(f[3].first, "first-shot");
+    EXPECT_EQ(f[3].milliseconds, kSnapWaitMs);
+    EXPECT_EQ(f[4].kind, Step::Shape);
+    EXPECT_EQ(f[4].numbers, (std::vector<std::int64_t>{0, 10, 40, 20, 0xcc3300, 255}));
+    EXPECT_EQ(f[5].numbers, (std::vector<std::int64_t>{1, 2, 3, 4, 0x00ff80, 128}));
+}
+
+TEST(StandinScenario, BadTimelineSnapAndShapeSteps) {
+    Scenario s;
+    s.parse("goto 0\ngoto\ngoto 2 3\nsnap\nsnap ../escape\nsnap a b\n"
+            "shape 1 2 3\nshape 1 2 3 4 red\nshape 1 2 3 4 cc3300 256\nshape 1 2 3 4 cc3300 1 9\n"
+            "shape 1 2 3 4 cc33\nshape -1 2 3 4 cc3300\n",
+            1);
+    EXPECT_EQ(s.errors.size(), 12u);
+    EXPECT_TRUE(s.frames[1].empty());
+}
+
+} // namespace
+} // namespace lumox::standin

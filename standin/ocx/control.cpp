@@ -206,6 +206,7 @@ void StandinControl::paint(HDC dc, const RECT& rect) const {
         FillRect(dc, &rect, brush);
         DeleteObject(brush);
     }
+    paintShapes(dc, rect);
 }
 
 // ---- The child window ----

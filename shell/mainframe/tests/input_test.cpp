@@ -255,13 +255,30 @@ TEST_F(InputTest, TransparentModeShowsWhatIsBehindAndDoesNotRepaintInALoop) {
     test::pumpFor(1000);
     EXPECT_LE(log_.lines(L"Paint").size() - paints, 5u);
 
+    // A movie with shapes: the opaque one shows as it is, the half-transparent one with its
+    // premultiplied colour (no compositor here blends it with the backdrop).
+    frame.loadMovie(ansiFromWide(test::fileFromEnvironment("LUMOX_TEST_MOVIE_SHAPES")));
+    test::pumpFor(300);
+    const int left = test::ParentWindow::kLeft, top = test::ParentWindow::kTop;
+    EXPECT_EQ(test::screenPixel(left + 100, top + 60), 0x336699u);
+    const unsigned long half = test::screenPixel(left + 100, top + 180);
+    EXPECT_NEAR(static_cast<int>(half >> 16), 0x66, 2);
+    EXPECT_NEAR(static_cast<int>((half >> 8) & 0xFF), 0x19, 2);
+    EXPECT_NEAR(static_cast<int>(half & 0xFF), 0x00, 2);
+    const auto shapePaints = log_.lines(L"Paint").size();
+    test::pumpFor(1000);
+    EXPECT_LE(log_.lines(L"Paint").size() - shapePaints, 5u);
+
     // Leaving transparent mode restores a plain window showing the movie.
     SendMessageW(frame.control.handle(), kMessageTransparentMode, 0, 0);
     test::pumpFor(200);
     EXPECT_FALSE(frame.control.transparentMode);
     EXPECT_EQ(frame.control.renderer, nullptr);
     EXPECT_FALSE(GetWindowLongW(frame.handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
-    EXPECT_EQ(test::screenPixel(test::ParentWindow::kLeft + 100, test::ParentWindow::kTop + 100), 0x336699u);
+    EXPECT_EQ(test::screenPixel(left + 100, top + 60), 0x336699u);
+    // The movie's own background is the one the renderer put back: blended on the first
+    // movie's colour, which was written back as the control's BackgroundColor.
+    EXPECT_NE(test::screenPixel(left + 100, top + 180), 0xCC0000u);
 }
 
 } // namespace

@@ -211,6 +211,33 @@ TEST_F(MainFrameTest, ScaleModesAndBackgroundColour) {
     EXPECT_EQ(log_.lines(L"Put").size(), before);
 }
 
+TEST_F(MainFrameTest, ScaleModePutsTheMoviesCornerWhereTheMaskWouldBe) {
+    // A 640x240 client, twice as wide as the movie; its top-left 40x40 square is painted.
+    settings.borderStyle = 0x10001;
+    settings.windowSize = 3;
+    settings.width = 640;
+    settings.height = 240;
+    settings.position = 0;
+    struct Case { std::uint32_t scaleMode; POINT corner; POINT background; };
+    const Case cases[] = {
+        {0x1, {165, 5}, {155, 5}},    // show all: centred, scale 1
+        {0x100, {75, 35}, {85, 5}},   // exact fit: 80x40
+        {0x2, {5, 5}, {75, 5}},       // no border: scale 2, its top 120 pixels cut (the square is gone)
+        {0x10, {165, 35}, {205, 5}},  // no scale: centred
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scaleMode);
+        settings.scaleMode = c.scaleMode;
+        showMovie(ansiFromWide(test::fileFromEnvironment("LUMOX_TEST_MOVIE_CORNER")));
+        ASSERT_TRUE(created_);
+        test::pumpFor(100);
+        const unsigned long corner = test::screenPixel(c.corner.x, c.corner.y);
+        EXPECT_EQ(corner, c.scaleMode == 0x2 ? 0x336699u : 0xCC3300u);
+        EXPECT_EQ(test::screenPixel(c.background.x, c.background.y), 0x336699u);
+        frame_.reset();
+    }
+}
+
 void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
