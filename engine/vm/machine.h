@@ -34,16 +34,18 @@ inline void Sync(Machine& m) {
 [[noreturn]] void Fault(Machine& m);
 [[noreturn]] void StackOverflow(Machine& m);
 
-// Copies a cell as two 8-byte words. The arithmetic fast paths rewrite only a cell's payload;
-// a 16-byte load of that cell right after would miss store forwarding and stall.
+// Copies a cell field by field. The arithmetic fast paths rewrite only a cell's payload; a
+// 16-byte load of that cell right after would miss store forwarding and stall. Typed fields (not
+// memcpy) also let the compiler keep the machine's registers out of memory.
 inline void CopyCell(Value& to, const Value& from) {
-    std::uint64_t head, payload;
-    std::memcpy(&head, &from, 8);
-    std::memcpy(&payload, reinterpret_cast<const char*>(&from) + 8, 8);
-    // Keeps the halves in general registers, so the compiler does not merge them into one load.
-    asm("" : "+r"(head), "+r"(payload));
-    std::memcpy(static_cast<void*>(&to), &head, 8);
-    std::memcpy(reinterpret_cast<char*>(&to) + 8, &payload, 8);
+    ValueTag tag = from.tag;
+    std::uint32_t reserved = from.reserved;
+    std::int64_t payload = from.as.integer;
+    // Keeps the fields in general registers, so the compiler does not merge them into one load.
+    asm("" : "+r"(tag), "+r"(reserved), "+r"(payload));
+    to.tag = tag;
+    to.reserved = reserved;
+    to.as.integer = payload;
 }
 
 inline std::ptrdiff_t Operands(const Machine& m) { return m.limit - m.sp; }
