@@ -82,6 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
         ListingCase{"while (x) { f(); }",
                     ".main: GETGLOBAL x; JFALSY @24; PUSH0; GETGLOBAL f; CALL; DROP 3; JMP @0; PUSHUNDEF\n"},
         ListingCase{"for (;;) { break; }", ".main: PUSHUNDEF\n"},
+        // The jump past the else branch goes straight to the loop's top (jump threading).
+        ListingCase{"while (x) { if (a) b(); else c(); }",
+                    ".main: GETGLOBAL x; JFALSY @48; GETGLOBAL a; JFALSY @34; PUSH0; GETGLOBAL b; CALL; DROP 3; "
+                    "JMP @0; PUSH0; GETGLOBAL c; CALL; DROP 3; JMP @0; PUSHUNDEF\n"},
         ListingCase{"throw 1;", ".main: PUSH1; THROW; PUSHUNDEF\n"},
         ListingCase{"function f() { function g() {} }",
                     "@F_0: GETARG 1; ADD2; ENTER 2; PUSHUNDEF; RET\n"
