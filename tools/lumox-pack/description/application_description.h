@@ -34,7 +34,7 @@ struct ApplicationDescription {
     std::string aboutBitmap;  // empty: no About picture
     std::vector<MaskSource> masks;
     std::optional<package::FlashPlayerRecord> flashPlayer;
-    int compression = 9;  // zlib level of the additional files
+    int compression = -1;  // zlib level of the additional files; -1: zlib's default (6)
 };
 
 } // namespace lumox::pack
