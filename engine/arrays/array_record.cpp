@@ -3,6 +3,8 @@
 #include "engine/core/runtime_error.h"
 #include "engine/heap/heap.h"
 
+#include <algorithm>
+
 namespace lumox {
 
 namespace {
@@ -82,6 +84,16 @@ void ArrayPut(Engine& engine, ArrayRecord* array, std::uint64_t index, const Val
         *node->value = value;
     }
     if (index >= array->length) array->length = index + 1;
+}
+
+void ArrayPresentIndexes(const ArrayRecord* array, std::vector<std::uint64_t>& out) {
+    out.clear();
+    for (std::uint64_t i = 0; i < array->denseCount; ++i) out.push_back(i);
+    const std::size_t sparseStart = out.size();
+    for (std::uint32_t b = 0; array->buckets != nullptr && b < kArrayBuckets; ++b) {
+        for (const ArrayNode* node = array->buckets[b]; node != nullptr; node = node->next) out.push_back(node->index);
+    }
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(sparseStart), out.end());
 }
 
 void ArrayRemoveShift(Engine& engine, ArrayRecord* array, std::uint64_t k) {

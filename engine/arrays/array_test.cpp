@@ -61,6 +61,9 @@ TEST_F(ArrayTest, DenseAndSparseElementsMixAndShiftTogether) {
     const std::int64_t expected[] = {0, 20, 30, 40, 55, -1, 70, -1};
     for (std::uint64_t i = 0; i < 8; ++i) EXPECT_EQ(At(a, i), expected[i]) << i;
     EXPECT_EQ(a->length, 7u);
+    std::vector<std::uint64_t> present;
+    ArrayPresentIndexes(a, present);
+    EXPECT_EQ(present, (std::vector<std::uint64_t>{0, 1, 2, 3, 4, 6}));
 }
 
 TEST_F(ArrayTest, DenseElementsSurviveCollections) {
