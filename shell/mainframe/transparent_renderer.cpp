@@ -143,6 +143,12 @@ void TransparentRenderer::pushLayered() {
 }
 
 void TransparentRenderer::applyRegion() {
+    // Switched over from per-pixel alpha: a layered window would show the last pushed image.
+    const LONG_PTR exStyle = GetWindowLongPtrW(frame_, GWL_EXSTYLE);
+    if (exStyle & kExLayered) {
+        SetWindowLongPtrW(frame_, GWL_EXSTYLE, exStyle & ~static_cast<LONG_PTR>(kExLayered));
+        appliedRegion_.clear();
+    }
     visibleRuns(pixels(onBlack_), pixels(onWhite_), size_.cx, size_.cy, runs_);
     // RGNDATA: the header, then the rectangles, offset by the control's place in the frame.
     RECT window, control;

@@ -4,6 +4,7 @@
 #include "framework/tests/test_support.h"
 #include "shell/mainframe/ansi_text.h"
 #include "shell/mainframe/main_frame.h"
+#include "shell/mainframe/transparent_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -279,6 +280,39 @@ TEST_F(InputTest, TransparentModeShowsWhatIsBehindAndDoesNotRepaintInALoop) {
     // The movie's own background is the one the renderer put back: blended on the first
     // movie's colour, which was written back as the control's BackgroundColor.
     EXPECT_NE(test::screenPixel(left + 100, top + 180), 0xCC0000u);
+}
+
+TEST_F(InputTest, RegionFallbackCutsAwayTheBackground) {
+    test::ParentWindow backdrop;
+    framework::UniqueBrush red(CreateSolidBrush(RGB(0xCC, 0x00, 0x00)));
+    SetClassLongPtrW(backdrop.handle(), GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(red.get()));
+    SetWindowPos(backdrop.handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    InvalidateRect(backdrop.handle(), nullptr, TRUE);
+    UpdateWindow(backdrop.handle());
+
+    settings.windowShape = 1;
+    settings.x = test::ParentWindow::kLeft;
+    settings.y = test::ParentWindow::kTop;
+    CMainFrame& frame = show();
+    frame.control.forceRegionTransparency = true;
+    frame.loadMovie(ansiFromWide(test::fileFromEnvironment("LUMOX_TEST_MOVIE_CORNER")));
+    SetWindowPos(frame.handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    test::pumpFor(400);
+    ASSERT_NE(frame.control.renderer, nullptr);
+    EXPECT_FALSE(frame.control.renderer->layered());
+    EXPECT_FALSE(GetWindowLongW(frame.handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
+    const int left = test::ParentWindow::kLeft, top = test::ParentWindow::kTop;
+    // The movie's 40x40 corner is inside the region and painted by the control; its background
+    // is outside, where the backdrop shows.
+    EXPECT_EQ(test::screenPixel(left + 20, top + 20), 0xCC3300u);
+    EXPECT_EQ(test::screenPixel(left + 100, top + 100), 0xCC0000u);
+    framework::UniqueRegion region(CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(GetWindowRgn(frame.handle(), region.get()), ERROR);
+    EXPECT_TRUE(PtInRegion(region.get(), 39, 39));
+    EXPECT_FALSE(PtInRegion(region.get(), 40, 40));
+    const auto paints = log_.lines(L"Paint").size();
+    test::pumpFor(1000);
+    EXPECT_LE(log_.lines(L"Paint").size() - paints, 5u);
 }
 
 } // namespace

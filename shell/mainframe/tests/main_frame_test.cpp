@@ -383,6 +383,27 @@ TEST_F(MainFrameTest, CloseReleasesTheControlAndDestroysTheFrame) {
     EXPECT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
+TEST_F(MainFrameTest, CtrlOOpensAndActivationFocusesTheControl) {
+    CMainFrame& frame = showMovie(blueMovie());
+    ASSERT_TRUE(created_);
+    HACCEL table = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kAcceleratorsId));
+    ASSERT_NE(table, nullptr);
+    ACCEL entries[8];
+    const int count = CopyAcceleratorTableW(table, entries, 8);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(entries[0].key, 'O');
+    EXPECT_EQ(entries[0].fVirt & (FCONTROL | FVIRTKEY | FALT | FSHIFT), FCONTROL | FVIRTKEY);
+    EXPECT_EQ(entries[0].cmd, kCommandFileOpen);
+
+    SetFocus(frame.handle());
+    ASSERT_NE(GetFocus(), frame.control.handle());
+    SendMessageW(frame.handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(GetFocus(), frame.control.handle());
+    SetFocus(frame.handle());
+    SendMessageW(frame.handle(), WM_ACTIVATEAPP, TRUE, 0);
+    EXPECT_EQ(GetFocus(), frame.control.handle());
+}
+
 TEST_F(MainFrameTest, KeepRatioAfterAUserResize) {
     settings.keepRatio = 1;
     CMainFrame& frame = showMovie(blueMovie());
