@@ -1,6 +1,5 @@
 // The global functions and the classes Object, Function, Boolean and Number end to end: each case
 // is script text compiled and run in a fresh context, checked by what it traces.
-#include "engine/builtins/core/core_classes.h"
 #include "engine/builtins/corelib/corelib_classes.h"
 #include "engine/compiler/compiler.h"
 #include "engine/context/script_context.h"
@@ -32,7 +31,6 @@ std::string RunScript(const std::string& script) {
     compiler::InstallCompiler();
     ClassRegistry registry;
     FillCorelibEntries(registry);
-    registry.entries[REG_ARRAY] = RegisterArrayClass;
     ContextOptions options;
     options.registry = &registry;
     ScriptContext* context = CreateContext(&options);
