@@ -222,10 +222,12 @@ void AddToPayload(Machine& m, std::int64_t n) {
     }
 }
 
+// The cell is cleared before the class's destroy runs, which may not expect to see it again.
 void DeleteNativeIn(Value& cell) {
     if (cell.tag != TAG_NATIVE) return;
-    DestroyInstance(cell.as.native);
+    NativeHandle* handle = cell.as.native;
     cell = Value::Undefined();
+    DestroyInstance(handle);
 }
 
 const std::u16string_view TypeName(const Value& v) {
