@@ -2,6 +2,7 @@
 // Wine against the stand-in control, whose log shows what reached the movie (Input lines).
 #include "framework/app/win_app.h"
 #include "framework/tests/test_support.h"
+#include "shell/mainframe/tests/frame_checks.h"
 #include "shell/mainframe/ansi_text.h"
 #include "shell/mainframe/main_frame.h"
 #include "shell/mainframe/transparent_renderer.h"
@@ -16,6 +17,9 @@
 
 namespace lumox::mainframe {
 namespace {
+
+using checks::clientOnScreen;
+using checks::windowRect;
 
 class InputTest : public testing::Test {
 protected:
@@ -231,15 +235,42 @@ TEST_F(InputTest, LeftButtonDragMovesTheWindowByTheCursorsTravel) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+TEST_F(InputTest, DragRegionLimitsWhereADragStarts) {
+    settings.leftButton = 1;
+    CMainFrame& frame = show();
+    frame.control.dragRegion.reset(CreateRectRgn(0, 0, 20, 20));
+    HWND control = frame.control.handle();
+    SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, at(50, 50)); // outside: not armed
+    EXPECT_FALSE(frame.control.dragArmed);
+    SendMessageW(control, WM_LBUTTONUP, 0, at(50, 50));
+    SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, at(10, 10)); // inside
+    EXPECT_TRUE(frame.control.dragArmed);
+    SendMessageW(control, WM_LBUTTONUP, 0, at(10, 10));
+    EXPECT_FALSE(frame.control.dragArmed);
+    const Names names = inputs();
+    EXPECT_EQ(std::count(names.begin(), names.end(), L"LButtonDown"), 2); // every click reached the movie
+    EXPECT_EQ(std::count(names.begin(), names.end(), L"LButtonUp"), 2);
+}
+
+TEST_F(InputTest, CustomCursorAndScreenSaverLock) {
+    HCURSOR cross = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_CROSS));
+    CMainFrame& frame = show();
+    frame.control.customCursor = [cross] { return cross; };
+    EXPECT_EQ(SendMessageW(frame.control.handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(frame.control.handle()),
+                           MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), TRUE);
+    EXPECT_EQ(GetCursor(), cross);
+
+    // While systemLocks has 0x100 the screen saver does not start through the frame.
+    settings.systemLocks = 0x100;
+    EXPECT_EQ(SendMessageW(frame.handle(), WM_SYSCOMMAND, SC_SCREENSAVE, 0), 0);
+    settings.systemLocks = 0;
+    EXPECT_TRUE(IsWindow(frame.handle()));
+}
+
 TEST_F(InputTest, TransparentModeShowsWhatIsBehindAndDoesNotRepaintInALoop) {
     // A red backdrop where the frame will be; the stand-in draws only its background, which
     // transparent mode cuts away entirely.
-    test::ParentWindow backdrop;
-    framework::UniqueBrush red(CreateSolidBrush(RGB(0xCC, 0x00, 0x00)));
-    SetClassLongPtrW(backdrop.handle(), GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(red.get()));
-    SetWindowPos(backdrop.handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    InvalidateRect(backdrop.handle(), nullptr, TRUE);
-    UpdateWindow(backdrop.handle());
+    checks::RedBackdrop backdrop;
 
     settings.windowShape = 1;
     settings.x = test::ParentWindow::kLeft;
@@ -283,12 +314,7 @@ TEST_F(InputTest, TransparentModeShowsWhatIsBehindAndDoesNotRepaintInALoop) {
 }
 
 TEST_F(InputTest, RegionFallbackCutsAwayTheBackground) {
-    test::ParentWindow backdrop;
-    framework::UniqueBrush red(CreateSolidBrush(RGB(0xCC, 0x00, 0x00)));
-    SetClassLongPtrW(backdrop.handle(), GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(red.get()));
-    SetWindowPos(backdrop.handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    InvalidateRect(backdrop.handle(), nullptr, TRUE);
-    UpdateWindow(backdrop.handle());
+    checks::RedBackdrop backdrop;
 
     settings.windowShape = 1;
     settings.x = test::ParentWindow::kLeft;

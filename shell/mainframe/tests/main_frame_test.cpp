@@ -4,6 +4,7 @@
 #include "framework/app/win_app.h"
 #include "framework/module/import_redirect.h"
 #include "framework/tests/test_support.h"
+#include "shell/mainframe/tests/frame_checks.h"
 #include "shell/mainframe/ansi_text.h"
 #include "shell/mainframe/main_frame.h"
 #include "shell/mainframe/flash_player_file.h"
@@ -24,22 +25,12 @@
 namespace lumox::mainframe {
 namespace {
 
+using checks::clientOnScreen;
+using checks::windowRect;
+
 constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
 
 std::string blueMovie() { return ansiFromWide(test::fileFromEnvironment("LUMOX_TEST_MOVIE_BLUE")); }
-
-RECT windowRect(HWND window) {
-    RECT r{};
-    GetWindowRect(window, &r);
-    return r;
-}
-
-RECT clientOnScreen(HWND window) {
-    RECT r{};
-    GetClientRect(window, &r);
-    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
 
 class MainFrameTest : public testing::Test {
 protected:

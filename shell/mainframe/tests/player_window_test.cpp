@@ -3,6 +3,7 @@
 // without one and the "Open" dialog, the mute kept in this process, and the clean-up at exit.
 #include "framework/app/win_app.h"
 #include "framework/tests/test_support.h"
+#include "shell/mainframe/tests/frame_checks.h"
 #include "shell/mainframe/ansi_text.h"
 #include "shell/mainframe/player_window.h"
 
@@ -17,12 +18,8 @@
 namespace lumox::mainframe {
 namespace {
 
-RECT clientOnScreen(HWND window) {
-    RECT r{};
-    GetClientRect(window, &r);
-    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
+using checks::clientOnScreen;
+using checks::windowRect;
 
 class PlayerWindowTest : public testing::Test {
 protected:
