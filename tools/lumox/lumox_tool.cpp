@@ -17,8 +17,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/trace_sink.h"
 #include "engine/module/disassembler.h"
+#include "engine/registry/class_registry.h"
 #include "engine/strings/string_record.h"
 #include "engine/vm/debug_info.h"
+#include "hostlib/crypto/encryption_class.h"
+#include "hostlib/streams/stream_classes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -136,10 +139,17 @@ void PrintPosition(const lumox::Engine& engine) {
     }
 }
 
-int Execute(const Arguments& arguments, bool isText) {
-    lumox::InstallScriptCompiler(lumox::ScriptCompiler{CompileTextRecorded, CompileFileRecorded});
+// The classes every engine of the tool registers: the built-ins and the portable host classes.
+void RegisterClasses() {
     lumox::RegisterCorelibClasses();
     lumox::RegisterCoreClasses(); // the entries the built-in classes do not fill yet
+    lumox::RegisterStreamClasses(lumox::DefaultClassRegistry());
+    lumox::RegisterCryptoClasses(lumox::DefaultClassRegistry());
+}
+
+int Execute(const Arguments& arguments, bool isText) {
+    lumox::InstallScriptCompiler(lumox::ScriptCompiler{CompileTextRecorded, CompileFileRecorded});
+    RegisterClasses();
     lumox::ContextOptions options;
     if (arguments.lines) {
         options.flags |= kContextLineInfoFlag;
