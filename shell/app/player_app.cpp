@@ -2,6 +2,7 @@
 
 #include "shell/app/hook_run.h"
 #include "shell/app/install_hook.h"
+#include "shell/app/script_engine_setup.h"
 #include "shell/package/win32_host_system.h"
 #include "shell/package/win32_registry_profile.h"
 #include "shell/package/win32_resources.h"
@@ -33,7 +34,9 @@ std::optional<std::string> environment(const char* name) {
 
 } // namespace
 
-PlayerApp::PlayerApp(std::vector<std::string> arguments) : arguments_(std::move(arguments)), title_(executableTitle()) {}
+PlayerApp::PlayerApp(std::vector<std::string> arguments) : arguments_(std::move(arguments)), title_(executableTitle()) {
+    setUpScriptEngine();
+}
 
 void PlayerApp::showError(const std::string& message) const {
     MessageBoxA(nullptr, message.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);

@@ -1,11 +1,14 @@
 // The portable half of the player's start: the hook switches, the trace file, the hook run and
 // the package start, against resources and a profile in memory.
+#include "engine/compiler/compiler.h"
+#include "engine/context/script_context.h"
 #include "engine/module/code_builder.h"
 #include "engine/testing/test_engine.h"
 #include "hostlib/crypto/builtin_keys.h"
 #include "shell/app/hook_run.h"
 #include "shell/app/install_hook.h"
 #include "shell/app/package_start.h"
+#include "shell/app/script_engine_setup.h"
 #include "shell/app/trace_file.h"
 #include "shell/package/fingerprint.h"
 #include "shell/package/memory_profile.h"
@@ -86,6 +89,18 @@ TEST(HookRun, RunsThePackagedModuleWithTheTraceAttached) {
     EXPECT_EQ(runInstallHook(resources, "Broken", &sink), HookOutcome::Failed);
     EXPECT_EQ(runInstallHook(resources, "Missing", &sink), HookOutcome::NoModule);
     EXPECT_EQ(runInstallHook(resources, "AfterInstall", nullptr), HookOutcome::Ran);
+}
+
+TEST(HookRun, ScriptsHaveTheBuiltInsAndTheCompiler) {
+    setUpScriptEngine();
+    const compiler::CompileOutput compiled = compiler::Compile(
+        "trace('hook', 1 + 1); eval(\"trace('evaluated')\");", "hook.lxs", CompileFlags(ContextOptions{}));
+    ASSERT_TRUE(compiled.ok) << compiled.messages;
+    package::MemoryResources resources;
+    resources.add("LUMOX", "AFTERINSTALL", package::makeBlob(compiled.module));
+    testing::RecordingSink sink;
+    EXPECT_EQ(runInstallHook(resources, "AfterInstall", &sink), HookOutcome::Ran);
+    EXPECT_EQ(sink.texts, (std::vector<std::string>{"hook2", "evaluated"}));
 }
 
 // A package in memory: identifier, settings, fingerprint, movie list and masks.

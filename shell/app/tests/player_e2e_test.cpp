@@ -185,7 +185,7 @@ protected:
         writeWholeFile(dir_ + "files\\Movies\\Main.swf", "FWS main movie");
         writeWholeFile(dir_ + "files\\Movies\\Intro.swf", "UNIQUE-CONTENT-OF-THE-INTRO-MOVIE");
         writeWholeFile(dir_ + "files\\readme.txt", "read me");
-        writeWholeFile(dir_ + "after.lxc", moduleFile("afterInstallRan"));
+        writeWholeFile(dir_ + "after.lxs", "trace(\"AfterInstall ran, \", 6 * 7);\n");
         writeWholeFile(dir_ + "before.lxc", moduleFile("beforeUninstRan"));
         writeWholeFile(dir_ + "round.msk", "mask bytes");
     }
@@ -194,7 +194,7 @@ protected:
     std::string description(const std::string& caption) const {
         return R"({"identifier": ")" + key_ + R"(/Profile", "settings": {"applicationName": "E2E", "caption": ")" + caption +
                R"(", "width": 321}, "mainMovie": "Movies/Main.swf", "files": "files", "compression": 0,
-               "modules": {"AfterInstall": "after.lxc", "BeforeUninst": "before.lxc"}, "masks": {"round": "round.msk"}})";
+               "modules": {"AfterInstall": "after.lxs", "BeforeUninst": "before.lxc"}, "masks": {"round": "round.msk"}})";
     }
 
     std::string pack(const std::string& caption, const std::string& name = "app.exe") {
@@ -223,7 +223,8 @@ TEST_F(Player, AHookRunRunsItsModuleShowsNoWindowAndLeavesNoTemporaryFolder) {
     const std::string exe = pack("Hooks");
     const ChildRun after = play(exe, "/afterinstall second-argument");
     EXPECT_EQ(after.exitCode, 0u);
-    EXPECT_EQ(readWholeFile(dir_ + "trace.txt"), "Warning: using undefined variable \"afterInstallRan\"\r\n");
+    // Compiled from source by lumox-pack, its trace reaches LUMOX_TRACE.
+    EXPECT_EQ(readWholeFile(dir_ + "trace.txt"), "AfterInstall ran, 42\r\n");
     EXPECT_TRUE(after.shownClasses.empty()) << after.shownClasses.front();
     EXPECT_TRUE(folderIsEmpty(dir_ + "tmp\\"));
     EXPECT_FALSE(saved("Options"));  // no settings either

@@ -45,6 +45,7 @@ protected:
         module.function(".main").sym(OP_GETGLOBAL, "hookRan").op(OP_END);
         const auto bytes = module.build();
         write("after.lxc", std::string(bytes.begin(), bytes.end()));
+        write("init.lxs", "var started = 1;\n");
         testing::SyntheticPe spec;
         spec.resources = testing::playerLikeResources();
         const Bytes player = testing::makeSyntheticPe(spec);
@@ -102,7 +103,7 @@ const char* const kFullDescription = R"({
   "mainMovie": "movies/Main.swf",
   "packageKey": "key of the package",
   "files": "app",
-  "modules": {"AfterInstall": "after.lxc", "Initialize": "after.lxc"},
+  "modules": {"AfterInstall": "after.lxc", "Initialize": "init.lxs"},
   "aboutBitmap": "about.bmp",
   "masks": {"round": "round.msk", "bare": null},
   "flashPlayer": {"kind": "quietInstaller", "path": "movies/intro/One.swf"},
@@ -137,6 +138,7 @@ TEST_F(Package, ListingReproducesEveryFieldOfTheDescription) {
     EXPECT_TRUE(listed["masks"]["bare"].is_null());
     ASSERT_EQ(listed["modules"].size(), 2u);
     EXPECT_EQ(listed["modules"]["AFTERINSTALL"]["md5"], md5Of(readAll(base_ / "after.lxc")));
+    EXPECT_GT(listed["modules"]["INITIALIZE"]["size"], 4);  // compiled from its source
 
     std::vector<std::string> files;
     for (const auto& entry : listed["files"]) files.push_back(entry["path"]);
@@ -190,6 +192,7 @@ TEST_F(Package, ExtractionWritesTheFilesOutAndRefusesToOverwrite) {
 
 TEST_F(Package, AFailedBuildLeavesNoExecutableBehind) {
     write("bad.lxc", "not a module");
+    write("bad.lxs", "var = ;\n");
     write("out.exe", "the previous build");
     struct Case {
         std::string json;
@@ -197,6 +200,7 @@ TEST_F(Package, AFailedBuildLeavesNoExecutableBehind) {
     };
     const Case cases[] = {
         {R"({"identifier": "a", "modules": {"Bad": "bad.lxc"}})", "is not a compiled module"},
+        {R"({"identifier": "a", "modules": {"Bad": "bad.lxs"}})", "does not compile:\nerror: line 0"},
         {R"({"identifier": "a", "aboutBitmap": "round.msk"})", "field 'aboutBitmap': is not a BMP file"},
         {R"({"identifier": "a", "player": "round.msk"})", "not a Windows executable"},
     };
