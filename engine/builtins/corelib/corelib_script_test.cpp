@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/trace_sink.h"
 #include "engine/registry/class_registry.h"
+#include "engine/strings/string_record.h"
 #include "engine/symbols/symbol_table.h"
 
 #include <gtest/gtest.h>
@@ -131,13 +132,30 @@ TEST(CorelibScripts, Function) {
     EXPECT_TRACES(cases);
 }
 
-TEST(CorelibScripts, NewFunctionIsTheNumberedGlobal) {
+using ContextPointer = std::unique_ptr<ScriptContext, void (*)(ScriptContext*)>;
+
+ContextPointer CorelibContext() {
     compiler::InstallCompiler();
     ClassRegistry registry;
     FillCorelibEntries(registry);
     ContextOptions options;
     options.registry = &registry;
-    std::unique_ptr<ScriptContext, void (*)(ScriptContext*)> context(CreateContext(&options), DestroyContext);
+    return ContextPointer(CreateContext(&options), DestroyContext);
+}
+
+TEST(CorelibScripts, EvalOfTextThatDoesNotCompileLeavesTheDiagnostics) {
+    ContextPointer context = CorelibContext();
+    ASSERT_NE(context, nullptr);
+    Engine& engine = *context->engine;
+    ASSERT_EQ(RunText(*context, "r = typeof eval('1 +');"), 1) << engine.errorBuffer;
+    EXPECT_EQ(std::string(engine.errorBuffer).rfind("error: line 0: ", 0), 0u) << engine.errorBuffer;
+    const Value r = engine.globals.cells[Intern(engine, "r")];
+    ASSERT_EQ(r.tag, TAG_STRING);
+    EXPECT_EQ(StringToAnsi(r), "undefined");
+}
+
+TEST(CorelibScripts, NewFunctionIsTheNumberedGlobal) {
+    ContextPointer context = CorelibContext();
     ASSERT_NE(context, nullptr);
     Engine& engine = *context->engine;
     ASSERT_EQ(RunText(*context, "g = function () {}; h = function () {};"), 1) << engine.errorBuffer;
