@@ -34,6 +34,7 @@ expect eval-print 0 "3" "" -- eval -p "1 + 2;"
 expect eval-no-print 0 "" "" -- eval "1 + 2;"
 expect eval-negative-text 0 "-5" "" -- eval -p "-5"
 expect eval-warning-on-stdout 0 $'Warning: using undefined variable "q"\nundefined' "" -- eval -p "q;"
+expect eval-trace-on-stdout 0 $'one\ntwo\n3' "" -- eval -p 'trace("one"); trace("two"); 3;'
 expect eval-throw 1 "" "x" -- eval -p 'throw "x";'
 expect eval-compile-error 2 "" "error: line 0: invalid break" -- eval "break;"
 expect run-line-of-error 1 "" $'Runtime error: stack overflow\nat '"$fixtures/deep.lxs"', line 2, in deep' \
