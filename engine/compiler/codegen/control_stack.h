@@ -35,7 +35,6 @@ public:
     }
     void Pop() { entries_.pop_back(); }
 
-    ControlEntry& top() { return entries_.back(); }
     ControlEntry& at(int index) { return entries_[index]; }
     int size() const { return static_cast<int>(entries_.size()); }
 

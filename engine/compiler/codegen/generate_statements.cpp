@@ -263,9 +263,9 @@ void CodeGenerator::GenerateReturn(const ValueStatementNode& node) {
 void CodeGenerator::GenerateWith(const WithNode& node) {
     GenerateExpression(node.object);
     Emit(OP_WITH);
-    ControlEntry& entry = control_.top();
-    ++entry.withDepth;
+    // Counted in the topmost entry (by index: the body may push entries of its own).
     const int depthIndex = control_.size() - 1;
+    ++control_.at(depthIndex).withDepth;
     GenerateStatement(node.body);
     --control_.at(depthIndex).withDepth;
     Emit(OP_ENDWITH, 1);

@@ -28,8 +28,6 @@ public:
     void DefineArgument(const std::string& name, int slot, int line);
     // A new local slot for the name in the innermost scope.
     int DefineLocal(const std::string& name, int line);
-    // A new local slot without a name (the kept cells of a finally body, say).
-    int AllocateLocal();
 
     // The innermost definition of the name, or nullptr when it is not a variable here.
     const Variable* Find(std::string_view name) const;
@@ -38,6 +36,8 @@ public:
     int localsNeeded() const { return highest_; }
 
 private:
+    int AllocateLocal();
+
     struct Scope {
         int slotCounter = 0;
         std::unordered_map<std::string, Variable> names;
