@@ -9,6 +9,12 @@ void RegisterCoreClasses() {
     if (registry.entries[REG_ARRAY] == nullptr) {
         RegisterClass(REG_ARRAY, RegisterArrayClass);
     }
+    if (registry.entries[REG_STRING] == nullptr) {
+        RegisterClass(REG_STRING, RegisterStringClass);
+    }
+    if (registry.entries[REG_REGEXP] == nullptr) {
+        RegisterClass(REG_REGEXP, RegisterRegExpClass);
+    }
 }
 
 } // namespace lumox

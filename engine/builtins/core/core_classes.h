@@ -1,18 +1,18 @@
-// The minimal Array class that generated code needs: array literals construct through the
-// global `Array` with a negative count (the arguments are the elements). Only the constructor
-// exists so far; the class's methods come with the Array built-in. (`Object`, which object
-// literals and the arguments object need, is the full class of engine/builtins/object.)
+// The classes that generated code needs beyond the corelib: array literals construct through the
+// global `Array` with a negative count (the arguments are the elements), regular-expression
+// literals through the RegExp class, and every array and string method goes through the tag
+// classes Array and String. (`Object`, which object literals and the arguments object need, is
+// the full class of engine/builtins/object.)
 #pragma once
+
+#include "engine/builtins/array/array_class.h"
+#include "engine/builtins/regexp/regexp_class.h"
+#include "engine/builtins/string/string_class.h"
 
 namespace lumox {
 
-struct Engine;
-
-// Fills the Array entry of the process-wide class registration list when it is empty.
+// Fills the Array, String and RegExp entries of the process-wide class registration list that
+// are still empty.
 void RegisterCoreClasses();
-
-// The registration routine itself: binds the class object to `Array` and makes the class the tag
-// class of arrays.
-void RegisterArrayClass(Engine& engine);
 
 } // namespace lumox
