@@ -4,6 +4,7 @@
 #include "hostlib/streams/file_stream_class.h"
 
 #include "engine/binding/native_class.h"
+#include "engine/builtins/corelib/native_arguments.h"
 #include "engine/binding/native_handle.h"
 #include "engine/core/engine.h"
 #include "engine/registry/class_registry.h"
@@ -35,11 +36,11 @@ struct Call {
     Value& result;
     const Value* args;
 
-    const Value* arg(int i) const { return streams::Argument(args, i); }
+    const Value* arg(int i) const { return ArgumentAt(args, i); }
     // write and writeLine: the StringStream layouts, and StringStream objects as their content.
     void writeValues(bool lineEnd) {
         Bytes bytes;
-        for (std::int64_t i = 1; i <= streams::ArgumentCount(args); ++i) {
+        for (std::int64_t i = 1; i <= ArgumentCount(args); ++i) {
             if (const Bytes* content = StringStreamContent(args[i])) bytes.insert(bytes.end(), content->begin(), content->end());
             else streams::AppendWriteBytes(args[i], bytes);
         }
@@ -50,7 +51,7 @@ struct Call {
     void writeEach(void (*append)(Engine&, const Value&, Bytes&)) {
         Bytes bytes;
         const bool alive = self.whileBusy([&] {
-            for (std::int64_t i = 1; i <= streams::ArgumentCount(args); ++i) append(engine, args[i], bytes);
+            for (std::int64_t i = 1; i <= ArgumentCount(args); ++i) append(engine, args[i], bytes);
         });
         if (alive && self.open() != nullptr) self.open()->write(bytes);
     }
@@ -180,7 +181,7 @@ int Property(Engine& engine, NativeClass*, void* instance, SymbolId id, int mode
 }
 
 std::optional<FileStream> OpenFor(const Value* args) {
-    const std::int64_t count = streams::ArgumentCount(args);
+    const std::int64_t count = ArgumentCount(args);
     if (count == 0) return FileStream::temporary();
     if (count == 1 && args[1].tag == TAG_STRING) return FileStream::openExisting(StringToAnsi(args[1]));
     if (count == 2 && args[1].tag == TAG_STRING && args[2].tag == TAG_STRING) {

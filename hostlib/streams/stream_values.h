@@ -29,12 +29,6 @@ void AppendUnicodeString(Engine& engine, const Value& value, Bytes& out);
 // character (when strings are allowed); none otherwise.
 std::optional<std::uint8_t> ByteArgument(const Value& value, bool allowString);
 
-// The argument count of a native call, and the i-th argument (1-based) or none past the count.
-inline std::int64_t ArgumentCount(const Value* args) { return args[0].as.integer; }
-inline const Value* Argument(const Value* args, std::int64_t i) {
-    return i >= 1 && i <= ArgumentCount(args) ? &args[i] : nullptr;
-}
-
 // A number given as an integer or a float (truncated toward zero); none for anything else,
 // NaN included.
 std::optional<std::int64_t> IntegerOrTruncated(const Value& value);

@@ -5,6 +5,7 @@
 #include "hostlib/streams/string_stream_class.h"
 
 #include "engine/binding/native_class.h"
+#include "engine/builtins/corelib/native_arguments.h"
 #include "engine/binding/native_handle.h"
 #include "engine/core/engine.h"
 #include "engine/registry/class_registry.h"
@@ -63,19 +64,19 @@ struct Call {
     Value& result;
     const Value* args;
 
-    const Value* arg(int i) const { return streams::Argument(args, i); }
+    const Value* arg(int i) const { return ArgumentAt(args, i); }
     void newStream(Bytes bytes) { Wrap(engine, cls, result, StringStream::holding(std::move(bytes))); }
     // The conversions may run script code that closes or deletes this very stream.
     void writeEach(void (*append)(Engine&, const Value&, Bytes&)) {
         Bytes bytes;
         const bool alive = self.whileBusy([&] {
-            for (std::int64_t i = 1; i <= streams::ArgumentCount(args); ++i) append(engine, args[i], bytes);
+            for (std::int64_t i = 1; i <= ArgumentCount(args); ++i) append(engine, args[i], bytes);
         });
         if (alive && self.open() != nullptr) self.open()->write(bytes);
     }
     void writeValues(bool lineEnd) {
         Bytes bytes;
-        for (std::int64_t i = 1; i <= streams::ArgumentCount(args); ++i) streams::AppendWriteBytes(args[i], bytes);
+        for (std::int64_t i = 1; i <= ArgumentCount(args); ++i) streams::AppendWriteBytes(args[i], bytes);
         if (lineEnd) bytes.insert(bytes.end(), {'\r', '\n'});
         s.write(bytes);
     }
@@ -168,7 +169,7 @@ constexpr std::array kMembers{
 
 // readFromFile works on the class object as on any instance, open or closed.
 void ReadFromFile(Engine& engine, NativeClass* cls, Value& result, const Value* args) {
-    const Value* path = streams::Argument(args, 1);
+    const Value* path = ArgumentAt(args, 1);
     if (path == nullptr || path->tag != TAG_STRING) return;
     if (auto bytes = streams::readBytesFromFile(StringToAnsi(*path))) {
         Wrap(engine, cls, result, StringStream::holding(std::move(*bytes)));
@@ -228,7 +229,7 @@ int Property(Engine& engine, NativeClass*, void* instance, SymbolId id, int mode
 }
 
 void Construct(Engine& engine, NativeClass* cls, Value* args, Value& result) {
-    const Value* mode = streams::Argument(args, 1);
+    const Value* mode = ArgumentAt(args, 1);
     const int openMode = mode != nullptr && mode->tag == TAG_INTEGER ? int(mode->as.integer & 3)
                                                                       : streams::STREAM_IN | streams::STREAM_OUT;
     Wrap(engine, cls, result, StringStream(openMode));
