@@ -103,5 +103,21 @@ TEST_F(EncryptionClassTest, FileCipherRoundTripsAndMd5FileReadsTheBytes) {
     EXPECT_NE(wrong, plain);
 }
 
+TEST_F(EncryptionClassTest, DamagedCipherFilesAreRefusedWithoutWriting) {
+    std::string claimsFourGigabytes(8, 'c');
+    for (unsigned char byte : {0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00}) claimsFourGigabytes += char(byte);
+    WriteFile(PathOf("huge"), claimsFourGigabytes);
+    WriteFile(PathOf("short"), "1234567");
+    WriteFile(PathOf("plain"), std::string(100, 'p'));
+    Enc("encFile", {Str("k"), Str(PathOf("plain")), Str(PathOf("sealed"))});
+    WriteFile(PathOf("cut"), ReadFile(PathOf("sealed")).substr(0, 100));
+    for (const char* damaged : {"huge", "short", "cut"}) {
+        const Value result = Enc("decFile", {Str("k"), Str(PathOf(damaged)), Str(PathOf("out"))});
+        EXPECT_EQ(result.tag, TAG_BOOLEAN) << damaged;
+        EXPECT_EQ(result.as.boolean, 0u) << damaged;
+        EXPECT_FALSE(std::filesystem::exists(PathOf("out"))) << damaged;
+    }
+}
+
 } // namespace
 } // namespace lumox
