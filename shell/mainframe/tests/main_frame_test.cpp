@@ -8,6 +8,7 @@
 #include "shell/mainframe/ansi_text.h"
 #include "shell/mainframe/main_frame.h"
 #include "shell/mainframe/flash_player_file.h"
+#include "shell/mainframe/print_dialog_hook.h"
 
 #include <gtest/gtest.h>
 
@@ -480,6 +481,22 @@ private:
     std::string text_;
     std::thread thread_;
 };
+
+TEST_F(MainFrameTest, TheMoviesPrintGoesThroughTheShellsHandler) {
+    const unsigned before = PrintDialogHook::calls();
+    {
+        // Without a printer the system's dialog may say so in a box: it is closed.
+        MessageBoxCloser closer;
+        showMovie(ansiFromWide(test::fileFromEnvironment("LUMOX_TEST_MOVIE_PRINT")));
+        ASSERT_TRUE(created_);
+        test::pumpFor(300);
+    }
+    test::pumpFor(100);
+    EXPECT_EQ(PrintDialogHook::calls(), before + 1);
+    bool printed = false;
+    for (const auto& line : log_.lines(L"Log")) printed |= line.find(L"PrintDlgA") != std::wstring::npos;
+    EXPECT_TRUE(printed);
+}
 
 TEST_F(MainFrameTest, ControlThatCannotBeCreatedFailsWithTheMessage) {
     test::setEnvironment(L"LUMOX_STANDIN_FAIL", L"create");
