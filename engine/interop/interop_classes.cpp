@@ -1,0 +1,12 @@
+#include "engine/interop/interop_classes.h"
+
+#include "engine/interop/struct/struct_class.h"
+#include "engine/registry/class_registry.h"
+
+namespace lumox {
+
+void RegisterInteropClasses(ClassRegistry& registry) {
+    registry.entries[REG_STRUCT] = RegisterStructClasses;
+}
+
+} // namespace lumox

@@ -1,0 +1,64 @@
+// Test support for the interop classes: script text compiled and run in a fresh context that
+// holds the built-in, stream and interop classes, checked by what it traces.
+#pragma once
+
+#include "engine/builtins/corelib/corelib_classes.h"
+#include "engine/compiler/compiler.h"
+#include "engine/context/script_context.h"
+#include "engine/core/engine.h"
+#include "engine/core/trace_sink.h"
+#include "engine/interop/interop_classes.h"
+#include "engine/registry/class_registry.h"
+#include "hostlib/streams/stream_classes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lumox::testing {
+
+class JoinedTrace : public TraceSink {
+public:
+    void write(std::string_view text) override {
+        if (written++ > 0) lines += "\n";
+        lines += text;
+    }
+    std::string lines;
+    int written = 0;
+};
+
+// The trace output of a script, or "run failed: <error buffer>" after its lines.
+inline std::string RunInteropScript(const std::string& script) {
+    compiler::InstallCompiler();
+    ClassRegistry registry;
+    FillCorelibEntries(registry);
+    RegisterStreamClasses(registry);
+    RegisterInteropClasses(registry);
+    ContextOptions options;
+    options.registry = &registry;
+    ScriptContext* context = CreateContext(&options);
+    if (context == nullptr) return "no context";
+    JoinedTrace sink;
+    context->engine->traceSink = &sink;
+    const int ran = RunText(*context, script.c_str());
+    std::string output = sink.lines;
+    if (ran != 1) {
+        if (!output.empty()) output.append("\n");
+        output.append("run failed: ").append(context->engine->errorBuffer);
+    }
+    context->engine->traceSink = nullptr;
+    DestroyContext(context);
+    return output;
+}
+
+struct ScriptCase {
+    std::string script;
+    std::string trace;
+};
+
+template <std::size_t N>
+void ExpectTraces(const ScriptCase (&cases)[N]) {
+    for (const ScriptCase& c : cases) EXPECT_EQ(RunInteropScript(c.script), c.trace) << c.script;
+}
+
+} // namespace lumox::testing
