@@ -142,7 +142,7 @@ void PrintPosition(const lumox::Engine& engine) {
 // The classes every engine of the tool registers: the built-ins and the portable host classes.
 void RegisterClasses() {
     lumox::RegisterCorelibClasses();
-    lumox::RegisterCoreClasses(); // the entries the built-in classes do not fill yet
+    lumox::RegisterCoreClasses(); // Array, String and RegExp
     lumox::RegisterStreamClasses(lumox::DefaultClassRegistry());
     lumox::RegisterCryptoClasses(lumox::DefaultClassRegistry());
 }
