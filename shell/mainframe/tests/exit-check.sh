@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Ends the exit host the way a user or the system does, and checks what is left:
-#   exit-check.sh EMULATOR HOST_EXE MOVIE (altf4 | endsession | failcreate)
+#   exit-check.sh EMULATOR HOST_EXE MOVIE (altf4 | endsession | failcreate | keepratio)
 # altf4: Alt+F4 through xdotool (pointer over the window: without a window manager the keyboard
 # follows the pointer; modifiers sent one by one); the exit code must be 0.
 # endsession: "wineboot --end-session", which reaches every process of the prefix (so the test
 # runs alone). In both cases the stand-in logs Close and the temporary folder is gone.
 # failcreate: the control cannot be created (LUMOX_STANDIN_FAIL=create): the message box shows,
 # Enter closes it, the process ends and the temporary folder is gone.
+# keepratio: dragging the bottom border 60 pixels down keeps the height and makes the width
+# follow it (the 320x240 movie: 80 pixels wider); then Alt+F4 as above.
 set -uo pipefail
 emulator=$1 host=$2 movie=$3 how=$4
 work=$(mktemp -d)
@@ -15,6 +17,7 @@ winpath() { local p=$1; printf 'Z:%s' "${p//\//\\}"; }
 
 export LUMOX_STANDIN_LOG; LUMOX_STANDIN_LOG=$(winpath "$work/standin.log")
 title='^Demo$'
+if [ "$how" = keepratio ]; then export LUMOX_HOST_KEEP_RATIO=1; fi
 if [ "$how" = failcreate ]; then
     export LUMOX_STANDIN_FAIL=create
     title='^Error$'
@@ -30,6 +33,37 @@ for _ in $(seq 100); do
 done
 [ -n "$window" ] || { echo "FAIL: no window named $title"; kill "$pid" 2>/dev/null; exit 1; }
 sleep 0.5
+
+geometry() { xdotool getwindowgeometry --shell "$window" | tr '\n' ' '; }
+pixel() { convert "$work/screen.png" -format "%[hex:u.p{$1,$2}]" info: | cut -c1-6; }
+if [ "$how" = altf4 ]; then
+    # What is seen first: a 320x240 client area in the movie's colour, centred, under a caption.
+    import -window root "$work/screen.png" || { echo "FAIL: no screenshot"; kill "$pid"; exit 1; }
+    eval "$(geometry)"
+    left=$(( (1280 - 320) / 2 )) top=$(( Y + HEIGHT - 240 - (WIDTH - 320) / 2 ))
+    echo "window ${WIDTH}x${HEIGHT} at $X,$Y; client from ($left,$top)"
+    for p in "$left $top" "$((left + 319)) $top" "$left $((top + 239))" "$((left + 319)) $((top + 239))"; do
+        [ "$(pixel $p)" = 336699 ] || { echo "FAIL: pixel ($p) is $(pixel $p), not the movie's"; kill "$pid"; exit 1; }
+    done
+    [ "$(pixel $((left - 1 - (WIDTH - 320) / 2)) $top)" != 336699 ] || { echo "FAIL: the movie's colour left of the window"; kill "$pid"; exit 1; }
+    [ "$(pixel $((left + 160)) $((Y + 3)))" != 336699 ] || { echo "FAIL: no caption bar above the client area"; kill "$pid"; exit 1; }
+    [ "$X" = $(( (1280 - WIDTH) / 2 )) ] && [ "$Y" = $(( (1024 - HEIGHT) / 2 )) ] || { echo "FAIL: the window is not centred"; kill "$pid"; exit 1; }
+fi
+if [ "$how" = keepratio ]; then
+    eval "$(geometry)"
+    x0=$X y0=$Y w0=$WIDTH h0=$HEIGHT
+    mx=$(( X + WIDTH / 2 )) my=$(( Y + HEIGHT - 2 ))
+    xdotool mousemove "$mx" "$my" sleep 0.2 mousedown 1 sleep 0.2 mousemove "$mx" $(( my + 30 )) sleep 0.1 \
+        mousemove "$mx" $(( my + 60 )) sleep 0.2 mouseup 1
+    sleep 0.5
+    eval "$(geometry)"
+    echo "before ${w0}x${h0} at $x0,$y0; after ${WIDTH}x${HEIGHT} at $X,$Y"
+    if [ $(( HEIGHT - h0 )) != 60 ] || [ $(( WIDTH - w0 )) != 80 ] || [ "$X" != "$x0" ] || [ "$Y" != "$y0" ]; then
+        echo "FAIL: the width did not follow the height"
+        kill "$pid"; exit 1
+    fi
+    how=altf4
+fi
 
 case $how in
 altf4)

@@ -2,7 +2,8 @@
 // framework's real message loop, with a temporary folder that its exit removes.
 //   mainframe-exit-host MOVIE FOLDER
 // FOLDER is made at start and removed with its content at exit (also at the end of a session,
-// inside WM_ENDSESSION). The window is resizable with the caption "Demo" and centred.
+// inside WM_ENDSESSION). The window is resizable with the caption "Demo" and centred; with
+// LUMOX_HOST_KEEP_RATIO set it keeps the movie's aspect ratio.
 #include "framework/app/win_app.h"
 #include "shell/mainframe/player_window.h"
 
@@ -28,7 +29,12 @@ public:
         settings_.caption = "Demo";
         settings_.position = 4;
         settings_.scaleMode = 0x1;
-        movieList_.mainMovie = __argv[1]; // absolute: resolved beside this program without a store
+        settings_.keepRatio = GetEnvironmentVariableA("LUMOX_HOST_KEEP_RATIO", nullptr, 0) > 0 ? 1 : 0;
+        // The packaged name only says there is a main movie; the path comes as a script's
+        // onGetMovie would give it.
+        movieList_.mainMovie = "movie.swf";
+        const std::string movie = __argv[1];
+        window_.onGetMovie = [movie] { return std::optional<std::string>(movie); };
         return window_.start(*this, settings_, movieList_, folder_ + "\\");
     }
 
