@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Ends the exit host the way a user or the system does, and checks what is left:
-#   exit-check.sh EMULATOR HOST_EXE MOVIE (altf4 | endsession | failcreate | keepratio)
+#   exit-check.sh EMULATOR HOST_EXE MOVIE (altf4 | endsession | failcreate | keepratio | hotkey)
 # altf4: Alt+F4 through xdotool (pointer over the window: without a window manager the keyboard
 # follows the pointer; modifiers sent one by one); the exit code must be 0.
 # endsession: "wineboot --end-session", which reaches every process of the prefix (so the test
@@ -9,6 +9,7 @@
 # Enter closes it, the process ends and the temporary folder is gone.
 # keepratio: dragging the bottom border 60 pixels down keeps the height and makes the width
 # follow it (the 320x240 movie: 80 pixels wider); then Alt+F4 as above.
+# hotkey: exitKeys 0x10 with Ctrl+Q: Esc does not close; Ctrl+Shift+Q does (Shift is not named).
 set -uo pipefail
 emulator=$1 host=$2 movie=$3 how=$4
 work=$(mktemp -d)
@@ -18,6 +19,7 @@ winpath() { local p=$1; printf 'Z:%s' "${p//\//\\}"; }
 export LUMOX_STANDIN_LOG; LUMOX_STANDIN_LOG=$(winpath "$work/standin.log")
 title='^Demo$'
 if [ "$how" = keepratio ]; then export LUMOX_HOST_KEEP_RATIO=1; fi
+if [ "$how" = hotkey ]; then export LUMOX_HOST_EXIT_KEYS=16; fi
 if [ "$how" = failcreate ]; then
     export LUMOX_STANDIN_FAIL=create
     title='^Error$'
@@ -66,6 +68,16 @@ if [ "$how" = keepratio ]; then
 fi
 
 case $how in
+hotkey)
+    xdotool mousemove 640 512
+    sleep 0.2
+    xdotool key Escape
+    sleep 0.5
+    kill -0 "$pid" 2>/dev/null || { echo "FAIL: Esc closed the player without exitKeys 0x1"; exit 1; }
+    xdotool keydown Control_L; sleep 0.1; xdotool keydown Shift_L; sleep 0.1
+    xdotool keydown q; sleep 0.1; xdotool keyup q; sleep 0.1
+    xdotool keyup Shift_L; xdotool keyup Control_L
+    ;;
 altf4)
     xdotool mousemove 640 512
     sleep 0.2
@@ -90,7 +102,7 @@ if kill -0 "$pid" 2>/dev/null; then
 fi
 wait "$pid"; rc=$?
 echo "exit code $rc"
-if [ "$how" = altf4 ] && [ "$rc" != 0 ]; then echo "FAIL: exit code $rc"; exit 1; fi
+if { [ "$how" = altf4 ] || [ "$how" = hotkey ]; } && [ "$rc" != 0 ]; then echo "FAIL: exit code $rc"; exit 1; fi
 if [ "$how" != failcreate ]; then
     grep -aq '^Close' "$work/standin.log" || { echo "FAIL: the control was not closed"; cat "$work/standin.log"; exit 1; }
 fi

@@ -3,12 +3,14 @@
 //   mainframe-exit-host MOVIE FOLDER
 // FOLDER is made at start and removed with its content at exit (also at the end of a session,
 // inside WM_ENDSESSION). The window is resizable with the caption "Demo" and centred; with
-// LUMOX_HOST_KEEP_RATIO set it keeps the movie's aspect ratio.
+// LUMOX_HOST_KEEP_RATIO set it keeps the movie's aspect ratio; LUMOX_HOST_EXIT_KEYS (decimal)
+// sets exitKeys, with Ctrl+Q as the hot key.
 #include "framework/app/win_app.h"
 #include "shell/mainframe/player_window.h"
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 
 using namespace lumox;
@@ -30,6 +32,11 @@ public:
         settings_.position = 4;
         settings_.scaleMode = 0x1;
         settings_.keepRatio = GetEnvironmentVariableA("LUMOX_HOST_KEEP_RATIO", nullptr, 0) > 0 ? 1 : 0;
+        char exitKeys[16] = {};
+        if (GetEnvironmentVariableA("LUMOX_HOST_EXIT_KEYS", exitKeys, sizeof exitKeys) > 0)
+            settings_.exitKeys = static_cast<std::uint32_t>(std::strtoul(exitKeys, nullptr, 10));
+        settings_.hotKeyCode = 'Q';
+        settings_.hotKeyModifiers = 0x2;
         // The packaged name only says there is a main movie; the path comes as a script's
         // onGetMovie would give it.
         movieList_.mainMovie = "movie.swf";
