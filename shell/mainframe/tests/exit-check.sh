@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Ends the exit host the way a user or the system does, and checks what is left:
-#   exit-check.sh EMULATOR HOST_EXE MOVIE (altf4 | endsession | failcreate | keepratio | hotkey)
+#   exit-check.sh EMULATOR HOST_EXE MOVIE (altf4 | endsession | failcreate | keepratio | hotkey | open)
 # altf4: Alt+F4 through xdotool (pointer over the window: without a window manager the keyboard
 # follows the pointer; modifiers sent one by one); the exit code must be 0.
 # endsession: "wineboot --end-session", which reaches every process of the prefix (so the test
@@ -10,6 +10,8 @@
 # keepratio: dragging the bottom border 60 pixels down keeps the height and makes the width
 # follow it (the 320x240 movie: 80 pixels wider); then Alt+F4 as above.
 # hotkey: exitKeys 0x10 with Ctrl+Q: Esc does not close; Ctrl+Shift+Q does (Shift is not named).
+# open: no main movie: an empty window; Ctrl+O, the movie's path typed, Enter: the movie is loaded
+# and the window sized to it; then Alt+F4.
 set -uo pipefail
 emulator=$1 host=$2 movie=$3 how=$4
 work=$(mktemp -d)
@@ -20,6 +22,7 @@ export LUMOX_STANDIN_LOG; LUMOX_STANDIN_LOG=$(winpath "$work/standin.log")
 title='^Demo$'
 if [ "$how" = keepratio ]; then export LUMOX_HOST_KEEP_RATIO=1; fi
 if [ "$how" = hotkey ]; then export LUMOX_HOST_EXIT_KEYS=16; fi
+if [ "$how" = open ]; then export LUMOX_HOST_NO_MOVIE=1; fi
 if [ "$how" = failcreate ]; then
     export LUMOX_STANDIN_FAIL=create
     title='^Error$'
@@ -50,6 +53,32 @@ if [ "$how" = altf4 ]; then
     [ "$(pixel $((left - 1 - (WIDTH - 320) / 2)) $top)" != 336699 ] || { echo "FAIL: the movie's colour left of the window"; kill "$pid"; exit 1; }
     [ "$(pixel $((left + 160)) $((Y + 3)))" != 336699 ] || { echo "FAIL: no caption bar above the client area"; kill "$pid"; exit 1; }
     [ "$X" = $(( (1280 - WIDTH) / 2 )) ] && [ "$Y" = $(( (1024 - HEIGHT) / 2 )) ] || { echo "FAIL: the window is not centred"; kill "$pid"; exit 1; }
+fi
+if [ "$how" = open ]; then
+    grep -aq '^Put	Movie' "$work/standin.log" && { echo "FAIL: a movie without a main movie"; kill "$pid"; exit 1; }
+    xdotool mousemove 640 512
+    sleep 0.2
+    xdotool keydown Control_L; sleep 0.1; xdotool key o; sleep 0.1; xdotool keyup Control_L
+    dialog=""
+    for _ in $(seq 50); do
+        dialog=$(xdotool search --name '^Open$' 2>/dev/null | head -1)
+        [ -n "$dialog" ] && break
+        sleep 0.1
+    done
+    [ -n "$dialog" ] || { echo "FAIL: Ctrl+O showed no Open dialog"; kill "$pid"; exit 1; }
+    sleep 0.3
+    eval "$(xdotool getwindowgeometry --shell "$dialog" | tr '\n' ' ')"
+    xdotool mousemove $(( X + WIDTH / 2 )) $(( Y + HEIGHT / 2 ))
+    sleep 0.2
+    xdotool type --delay 5 "$(winpath "$movie")"
+    xdotool key Return
+    sleep 0.8
+    grep -aq "^Put	Movie	Z:" "$work/standin.log" || { echo "FAIL: the typed movie was not loaded"; kill "$pid"; exit 1; }
+    window=$(xdotool search --name '^Demo$' 2>/dev/null | head -1)
+    eval "$(geometry)"
+    echo "window after opening: ${WIDTH}x${HEIGHT}"
+    [ "$WIDTH" -lt 340 ] && [ "$HEIGHT" -lt 290 ] && [ "$WIDTH" -ge 320 ] || { echo "FAIL: the window was not sized to the movie"; kill "$pid"; exit 1; }
+    how=altf4
 fi
 if [ "$how" = keepratio ]; then
     eval "$(geometry)"

@@ -4,7 +4,8 @@
 // FOLDER is made at start and removed with its content at exit (also at the end of a session,
 // inside WM_ENDSESSION). The window is resizable with the caption "Demo" and centred; with
 // LUMOX_HOST_KEEP_RATIO set it keeps the movie's aspect ratio; LUMOX_HOST_EXIT_KEYS (decimal)
-// sets exitKeys, with Ctrl+Q as the hot key.
+// sets exitKeys, with Ctrl+Q as the hot key; LUMOX_HOST_NO_MOVIE makes a package without a main
+// movie (MOVIE is then not used).
 #include "framework/app/win_app.h"
 #include "shell/mainframe/player_window.h"
 
@@ -39,7 +40,7 @@ public:
         settings_.hotKeyModifiers = 0x2;
         // The packaged name only says there is a main movie; the path comes as a script's
         // onGetMovie would give it.
-        movieList_.mainMovie = "movie.swf";
+        if (GetEnvironmentVariableA("LUMOX_HOST_NO_MOVIE", nullptr, 0) == 0) movieList_.mainMovie = "movie.swf";
         const std::string movie = __argv[1];
         window_.onGetMovie = [movie] { return std::optional<std::string>(movie); };
         return window_.start(*this, settings_, movieList_, folder_ + "\\");
