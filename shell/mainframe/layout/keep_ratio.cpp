@@ -1,5 +1,6 @@
 #include "shell/mainframe/layout/keep_ratio.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -27,9 +28,14 @@ std::optional<Size> keepAspectRatio(Size startWindow, Size window, Size client, 
     if (!(ratio > 0) || !std::isfinite(ratio)) return std::nullopt;
     const int frameWidth = window.width - client.width;
     const int frameHeight = window.height - client.height;
+    // A ratio from an absurd client size still gives a size the system can be handed.
+    const auto plus = [](int frame, int client) {
+        const long long sum = static_cast<long long>(frame) + client;
+        return static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max()));
+    };
     if (window.width == startWindow.width)
-        return Size{frameWidth + truncated(client.height * ratio), window.height};
-    return Size{window.width, frameHeight + truncated(client.width / ratio)};
+        return Size{plus(frameWidth, truncated(client.height * ratio)), window.height};
+    return Size{window.width, plus(frameHeight, truncated(client.width / ratio))};
 }
 
 } // namespace lumox::mainframe

@@ -48,6 +48,9 @@ TEST(KeepRatio, WidthOrHeightFollows) {
     // A client shrunk to nothing gives a frame-only size, never a negative one.
     EXPECT_EQ(keepAspectRatio({330, 270}, {331, 30}, {321, 0}, 0.5), (Size{331, 672}));
     EXPECT_EQ(keepAspectRatio({330, 270}, {330, 30}, {320, 0}, ratio), (Size{10, 30}));
+    // A huge ratio saturates instead of overflowing.
+    EXPECT_EQ(keepAspectRatio({330, 270}, {330, 330}, {320, 300}, 1e300), (Size{std::numeric_limits<int>::max(), 330}));
+    EXPECT_EQ(keepAspectRatio({330, 270}, {331, 330}, {321, 300}, 1e-300), (Size{331, std::numeric_limits<int>::max()}));
 }
 
 TEST(KeepRatio, MeasuredOnlyForAPositiveClient) {

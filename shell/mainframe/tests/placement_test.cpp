@@ -57,5 +57,21 @@ TEST(WindowPlacement, PercentSizeUsesTheScreen) {
     EXPECT_EQ(big.rect.width, 1258272);
 }
 
+TEST(WindowPlacement, EveryFieldValueGivesAnOutcome) {
+    // Saved options are editable registry data: any values lead to a placement (the sanitizers
+    // of the native tree catch an overflow on the way).
+    const std::uint32_t modes[] = {0, 1, 2, 3, 4, 5, 9, 10, 11, 0x7FFFFFFF, 0xFFFFFFFF};
+    const std::uint16_t sizes[] = {0, 1, 32768, 65535};
+    const Size movies[] = {{0, 0}, {1, 1}, {53687091, 53687091}};
+    for (std::uint32_t windowSize : modes)
+        for (std::uint32_t position : modes)
+            for (std::uint16_t v : sizes)
+                for (const Size& movie : movies) {
+                    const Placement p = computePlacement({windowSize, v, v, position, v, v}, state(movie));
+                    ASSERT_GE(p.rect.width, 0);
+                    ASSERT_GE(p.rect.height, 0);
+                }
+}
+
 } // namespace
 } // namespace lumox::mainframe
