@@ -118,6 +118,16 @@ TEST_F(MainFrameTest, MovieSizedResizableFrameCentredWithItsCaption) {
     EXPECT_EQ(frame.flashPlayerFile, registeredControlFile(framework::CShockwaveFlash::kClassId));
     EXPECT_FALSE(log_.lines(L"Create").empty());
     EXPECT_TRUE(frame.flashAtLeast8);
+    EXPECT_EQ(frame.systemMenuBase, GetMenuItemCount(GetSystemMenu(frame.handle(), FALSE)));
+    EXPECT_GT(frame.systemMenuBase, 0);
+}
+
+TEST_F(MainFrameTest, ControlVersionSevenIsNotAtLeastEight) {
+    test::setEnvironment(L"LUMOX_STANDIN_VERSION", L"7");
+    CMainFrame& frame = makeFrame();
+    test::setEnvironment(L"LUMOX_STANDIN_VERSION", L"");
+    ASSERT_TRUE(created_);
+    EXPECT_FALSE(frame.flashAtLeast8);
 }
 
 TEST_F(MainFrameTest, NoBorderAndNoTaskbarButton) {
