@@ -62,7 +62,8 @@ void AppendElementText(Engine& engine, ArrayRecord* array, std::uint64_t index, 
                        std::u16string& out) {
     // A conversion that runs a script may change the array, so anything but a primitive is read
     // again from the array itself.
-    const Value value = IsPrimitive(snapshot) ? snapshot : Element(array, index);
+    Value value = snapshot;
+    if (!IsPrimitive(snapshot) && !ArrayGet(array, index, value)) return;
     if (value.tag == TAG_ARRAY) {
         const auto& active = ArraysBeingJoined();
         if (std::find(active.begin(), active.end(), value.as.array) != active.end()) return;
