@@ -16,6 +16,7 @@
 #include "engine/conversions/conversions.h"
 #include "engine/core/engine.h"
 #include "engine/core/trace_sink.h"
+#include "engine/interop/interop_classes.h"
 #include "engine/module/disassembler.h"
 #include "engine/registry/class_registry.h"
 #include "engine/strings/string_record.h"
@@ -145,6 +146,7 @@ void RegisterClasses() {
     lumox::RegisterCoreClasses(); // Array, String and RegExp
     lumox::RegisterStreamClasses(lumox::DefaultClassRegistry());
     lumox::RegisterCryptoClasses(lumox::DefaultClassRegistry());
+    lumox::RegisterInteropClasses(lumox::DefaultClassRegistry());
 }
 
 int Execute(const Arguments& arguments, bool isText) {
