@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Ends the exit host the way a user or the system does, and checks what is left:
-#   exit-check.sh EMULATOR HOST_EXE MOVIE (altf4 | endsession | failcreate | keepratio | hotkey | open)
+#   exit-check.sh EMULATOR HOST_EXE MOVIE (altf4 | endsession | failcreate | keepratio | hotkey | open | drag)
 # altf4: Alt+F4 through xdotool (pointer over the window: without a window manager the keyboard
 # follows the pointer; modifiers sent one by one); the exit code must be 0.
 # endsession: "wineboot --end-session", which reaches every process of the prefix (so the test
@@ -12,6 +12,8 @@
 # hotkey: exitKeys 0x10 with Ctrl+Q: Esc does not close; Ctrl+Shift+Q does (Shift is not named).
 # open: no main movie: an empty window; Ctrl+O, the movie's path typed, Enter: the movie is loaded
 # and the window sized to it; then Alt+F4.
+# drag: leftButton 1: an xdotool drag inside the movie moves the window by the cursor's travel,
+# and the movie sees the button press but no moves; then Alt+F4.
 set -uo pipefail
 emulator=$1 host=$2 movie=$3 how=$4
 work=$(mktemp -d)
@@ -23,6 +25,7 @@ title='^Demo$'
 if [ "$how" = keepratio ]; then export LUMOX_HOST_KEEP_RATIO=1; fi
 if [ "$how" = hotkey ]; then export LUMOX_HOST_EXIT_KEYS=16; fi
 if [ "$how" = open ]; then export LUMOX_HOST_NO_MOVIE=1; fi
+if [ "$how" = drag ]; then export LUMOX_HOST_DRAG=1; fi
 if [ "$how" = failcreate ]; then
     export LUMOX_STANDIN_FAIL=create
     title='^Error$'
@@ -53,6 +56,20 @@ if [ "$how" = altf4 ]; then
     [ "$(pixel $((left - 1 - (WIDTH - 320) / 2)) $top)" != 336699 ] || { echo "FAIL: the movie's colour left of the window"; kill "$pid"; exit 1; }
     [ "$(pixel $((left + 160)) $((Y + 3)))" != 336699 ] || { echo "FAIL: no caption bar above the client area"; kill "$pid"; exit 1; }
     [ "$X" = $(( (1280 - WIDTH) / 2 )) ] && [ "$Y" = $(( (1024 - HEIGHT) / 2 )) ] || { echo "FAIL: the window is not centred"; kill "$pid"; exit 1; }
+fi
+if [ "$how" = drag ]; then
+    eval "$(geometry)"
+    x0=$X y0=$Y
+    xdotool mousemove 640 512 sleep 0.3 mousedown 1 sleep 0.2 mousemove 660 522 sleep 0.1 mousemove 690 542 \
+        sleep 0.2 mouseup 1
+    sleep 0.5
+    eval "$(geometry)"
+    echo "moved from $x0,$y0 to $X,$Y"
+    [ $(( X - x0 )) = 50 ] && [ $(( Y - y0 )) = 30 ] || { echo "FAIL: the window did not follow the cursor"; kill "$pid"; exit 1; }
+    grep -aq '^Input	LButtonDown' "$work/standin.log" || { echo "FAIL: the movie did not see the press"; kill "$pid"; exit 1; }
+    moves=$(sed -n '/^Input	LButtonDown/,/^Input	LButtonUp/p' "$work/standin.log" | grep -ac '^Input	MouseMove')
+    [ "$moves" = 0 ] || { echo "FAIL: $moves drag moves reached the movie"; kill "$pid"; exit 1; }
+    how=altf4
 fi
 if [ "$how" = open ]; then
     grep -aq '^Put	Movie' "$work/standin.log" && { echo "FAIL: a movie without a main movie"; kill "$pid"; exit 1; }

@@ -5,7 +5,7 @@
 // inside WM_ENDSESSION). The window is resizable with the caption "Demo" and centred; with
 // LUMOX_HOST_KEEP_RATIO set it keeps the movie's aspect ratio; LUMOX_HOST_EXIT_KEYS (decimal)
 // sets exitKeys, with Ctrl+Q as the hot key; LUMOX_HOST_NO_MOVIE makes a package without a main
-// movie (MOVIE is then not used).
+// movie (MOVIE is then not used); LUMOX_HOST_DRAG sets leftButton 1 (dragging moves the window).
 #include "framework/app/win_app.h"
 #include "shell/mainframe/player_window.h"
 
@@ -36,6 +36,7 @@ public:
         char exitKeys[16] = {};
         if (GetEnvironmentVariableA("LUMOX_HOST_EXIT_KEYS", exitKeys, sizeof exitKeys) > 0)
             settings_.exitKeys = static_cast<std::uint32_t>(std::strtoul(exitKeys, nullptr, 10));
+        if (GetEnvironmentVariableA("LUMOX_HOST_DRAG", nullptr, 0) > 0) settings_.leftButton = 1;
         settings_.hotKeyCode = 'Q';
         settings_.hotKeyModifiers = 0x2;
         // The packaged name only says there is a main movie; the path comes as a script's
