@@ -154,6 +154,57 @@ DWORD runTool(const std::string& program, const std::string& arguments, const st
     return code;
 }
 
+// Records the names of files and folders created anywhere under a folder while it lives.
+class CreationWatch {
+public:
+    explicit CreationWatch(const std::string& folder)
+        : folder_(CreateFileA(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr)),
+          event_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+        EXPECT_NE(folder_, INVALID_HANDLE_VALUE);
+        request();
+    }
+    ~CreationWatch() {
+        CancelIo(folder_);
+        CloseHandle(folder_);
+        CloseHandle(event_);
+    }
+
+    // Everything reported so far, waiting up to `ms` for late reports.
+    const std::vector<std::string>& names(DWORD ms = 500) {
+        while (WaitForSingleObject(event_, ms) == WAIT_OBJECT_0) {
+            DWORD got = 0;
+            if (!GetOverlappedResult(folder_, &overlapped_, &got, FALSE) || got == 0) break;
+            for (std::size_t at = 0;;) {
+                const auto* info = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(buffer_ + at);
+                if (info->Action == FILE_ACTION_ADDED) {
+                    std::wstring wide(info->FileName, info->FileNameLength / sizeof(wchar_t));
+                    names_.push_back(std::string(wide.begin(), wide.end()));
+                }
+                if (!info->NextEntryOffset) break;
+                at += info->NextEntryOffset;
+            }
+            request();
+        }
+        return names_;
+    }
+
+private:
+    void request() {
+        ResetEvent(event_);
+        overlapped_ = OVERLAPPED{};
+        overlapped_.hEvent = event_;
+        ReadDirectoryChangesW(folder_, buffer_, sizeof buffer_, TRUE, FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME,
+                              nullptr, &overlapped_, nullptr);
+    }
+
+    HANDLE folder_;
+    HANDLE event_;
+    OVERLAPPED overlapped_{};
+    alignas(DWORD) BYTE buffer_[16384];
+    std::vector<std::string> names_;
+};
+
 bool folderIsEmpty(const std::string& folder) {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
@@ -255,6 +306,21 @@ TEST_F(Player, AWrongAuthenticationCodeShowsInvalidApplicationData) {
         EXPECT_TRUE(folderIsEmpty(dir_ + "tmp\\"));
     }
     EXPECT_FALSE(saved("Options"));
+}
+
+TEST_F(Player, ANormalStartWritesTheMaskFilesInItsTemporaryFolderAndRemovesIt) {
+    const std::string exe = pack("Masks");
+    CreationWatch watch(dir_ + "tmp");
+    const ChildRun run = play(exe);
+    EXPECT_TRUE(run.boxText.empty()) << run.boxText;
+    EXPECT_TRUE(run.shownClasses.empty());  // no main window yet
+    const std::vector<std::string>& created = watch.names();
+    ASSERT_EQ(created.size(), 2u) << (created.empty() ? "" : created[0]);
+    // "{GUID}" and "{GUID}\round.msk"
+    EXPECT_EQ(created[0].size(), 38u);
+    EXPECT_EQ(created[0].front(), '{');
+    EXPECT_EQ(created[1], created[0] + "\\round.msk");
+    EXPECT_TRUE(folderIsEmpty(dir_ + "tmp\\"));
 }
 
 TEST_F(Player, SavedOptionsFollowThePackageFingerprint) {

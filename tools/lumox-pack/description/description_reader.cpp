@@ -83,7 +83,9 @@ fs::path existingPath(const Json& value, const std::string& field, const fs::pat
 std::string pathText(const fs::path& path) { return systemPath(path); }
 
 void readFont(const Json& value, const std::string& field, package::FontRecord& font) {
-    for (const auto& [key, item] : object(value, field).items()) {
+    for (const auto& entry : object(value, field).items()) {
+        const std::string& key = entry.key();
+        const Json& item = entry.value();  // a plain reference: lambdas may capture it
         const std::string name = field + "." + key;
         auto i32 = [&] { return std::int32_t(number(item, name, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())); };
         auto u8 = [&] { return std::uint8_t(number(item, name, 0, 255)); };

@@ -64,10 +64,12 @@ std::optional<Bytes> rewriteResources(const PeImage& image, const ResourceTree& 
         }
         target.name = ".rsrc";
         target.characteristics = kResourceCharacteristics;
-        target.virtualAddress = std::uint32_t(alignUp(std::uint64_t(last->virtualAddress) +
-                                                          std::max(last->virtualSize, last->rawSize),
-                                                      image.sectionAlignment()));
-        target.rawOffset = std::uint32_t(alignUp(keepBytes, image.fileAlignment()));
+        // After every section, and never over the headers.
+        std::uint64_t end = image.sizeOfHeaders();
+        for (const auto& s : sections) end = std::max<std::uint64_t>(end, std::uint64_t(s.virtualAddress) + std::max(s.virtualSize, s.rawSize));
+        target.virtualAddress = std::uint32_t(std::min<std::uint64_t>(alignUp(end, image.sectionAlignment()), 0xFFFFFFFFu));
+        // The new header must not run into the new data, whatever the headers claim.
+        target.rawOffset = std::uint32_t(alignUp(std::max(keepBytes, headerAt + kSectionHeader), image.fileAlignment()));
     }
 
     const Bytes section = layoutResources(resources, target.virtualAddress);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace lumox::pack {
 namespace {
 
@@ -132,6 +135,37 @@ TEST(PeResources, AnImageWithoutResourcesGetsASection) {
     expectSameItems(withPackage({}), resourcesOf(parsed(*out)));
 }
 
+TEST(PeResources, ImplausibleHeadersStillGiveAnImageThatReadsBack) {
+    SyntheticPe spec;
+    spec.withResources = false;
+    spec.withSymbols = false;
+    const Bytes good = makeSyntheticPe(spec);
+    const PeImage image = parsed(good);
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> change;
+    };
+    const Case cases[] = {
+        {"headers claiming 64 MB", [&](Bytes& b) { pePutU32(b, image.optionalHeaderOffset() + 60, 0x4000000); }},
+        {"every section at address 0, empty", [&](Bytes& b) {
+             for (const auto& s : image.sections()) {
+                 for (std::size_t at = s.headerOffset + 8; at < s.headerOffset + 24; at += 4) pePutU32(b, at, 0);
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        Bytes bytes = good;
+        c.change(bytes);
+        std::string error;
+        const std::optional<Bytes> out = rewriteResources(parsed(bytes), withPackage({}), error);
+        ASSERT_TRUE(out) << c.what << ": " << error;
+        const PeImage after = parsed(*out);
+        EXPECT_NE(after.directory(kDirectoryResources).rva, 0u) << c.what;
+        EXPECT_GE(after.sections().back().rawOffset, after.sectionTableEnd()) << c.what;
+        expectSameItems(withPackage({}), resourcesOf(after));
+    }
+}
+
 TEST(PeResources, DamagedImagesFailWithAMessage) {
     SyntheticPe spec;
     spec.resources = playerLikeResources();
@@ -181,6 +215,40 @@ TEST(PeResources, DamagedImagesFailWithAMessage) {
         EXPECT_FALSE(readResources(*damaged, error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
     }
+}
+
+// A fixture folder path of the source tree, as this program sees it (Wine shows it on Z:).
+std::string fixture(const std::string& name) {
+#ifdef _WIN32
+    return std::string("Z:") + LUMOX_PACK_FIXTURES + "/" + name;
+#else
+    return std::string(LUMOX_PACK_FIXTURES) + "/" + name;
+#endif
+}
+
+TEST(PeResources, AnImageLinkedByMinGWKeepsItsResourcesThroughTwoRebuilds) {
+    std::ifstream in(fixture("mingw-seed.exe"), std::ios::binary);
+    ASSERT_TRUE(in);
+    const PeImage seed = parsed(Bytes((std::istreambuf_iterator<char>(in)), {}));
+    const ResourceTree original = resourcesOf(seed);
+    const ResourceItem* version = original.find(ResourceKey::number(16), ResourceKey::number(1));
+    ASSERT_TRUE(version);
+    ASSERT_TRUE(original.find(ResourceKey::text("KAVREL"), ResourceKey::text("ID")));
+
+    std::string error;
+    ResourceTree packaged = original;
+    packaged.put({ResourceKey::text("KAVREL"), ResourceKey::text("ID"), 0, 0, Bytes(60, 5)});
+    packaged.put({ResourceKey::text("LUMOX"), ResourceKey::text("Initialize"), 0, 0, Bytes(5000, 6)});
+    const std::optional<Bytes> once = rewriteResources(seed, packaged, error);
+    ASSERT_TRUE(once) << error;
+    const PeImage after = parsed(*once);
+    EXPECT_EQ(after.sections().size(), seed.sections().size());  // its resources are last: rebuilt in place
+    const ResourceTree read = resourcesOf(after);
+    EXPECT_EQ(read.find(ResourceKey::number(16), ResourceKey::number(1))->data, version->data);
+    EXPECT_EQ(read.find(ResourceKey::text("KAVREL"), ResourceKey::text("ID"))->data, Bytes(60, 5));
+    const std::optional<Bytes> twice = rewriteResources(after, original, error);
+    ASSERT_TRUE(twice) << error;
+    expectSameItems(original, resourcesOf(parsed(*twice)));
 }
 
 } // namespace
