@@ -86,6 +86,23 @@ void ArrayPut(Engine& engine, ArrayRecord* array, std::uint64_t index, const Val
     if (index >= array->length) array->length = index + 1;
 }
 
+void ArrayClear(Engine& engine, ArrayRecord* array) {
+    for (std::uint32_t b = 0; array->buckets != nullptr && b < kArrayBuckets; ++b) {
+        for (ArrayNode* node = array->buckets[b]; node != nullptr;) {
+            ArrayNode* next = node->next;
+            HeapFree(engine, node->value);
+            HeapFree(engine, node);
+            node = next;
+        }
+    }
+    if (array->buckets != nullptr) HeapFree(engine, array->buckets);
+    if (array->dense != nullptr) HeapFree(engine, array->dense);
+    array->buckets = nullptr;
+    array->dense = nullptr;
+    array->denseCount = 0;
+    array->denseCapacity = 0;
+}
+
 void ArrayPresentIndexes(const ArrayRecord* array, std::vector<std::uint64_t>& out) {
     out.clear();
     for (std::uint64_t i = 0; i < array->denseCount; ++i) out.push_back(i);

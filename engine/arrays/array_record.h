@@ -40,6 +40,8 @@ ArrayRecord* NewArray(Engine& engine);
 bool ArrayGet(const ArrayRecord* array, std::uint64_t index, Value& out);
 // Replaces the element at index; the length becomes index + 1 when index >= length.
 void ArrayPut(Engine& engine, ArrayRecord* array, std::uint64_t index, const Value& value);
+// Drops every element; the length and the property object stay.
+void ArrayClear(Engine& engine, ArrayRecord* array);
 // The indexes of every stored element, ascending (holes are left out).
 void ArrayPresentIndexes(const ArrayRecord* array, std::vector<std::uint64_t>& out);
 // Removes element k (k < length) and renumbers every element above it down by one; the length

@@ -64,6 +64,14 @@ TEST_F(ArrayTest, DenseAndSparseElementsMixAndShiftTogether) {
     std::vector<std::uint64_t> present;
     ArrayPresentIndexes(a, present);
     EXPECT_EQ(present, (std::vector<std::uint64_t>{0, 1, 2, 3, 4, 6}));
+
+    ArrayClear(e(), a);
+    ArrayPresentIndexes(a, present);
+    EXPECT_TRUE(present.empty());
+    EXPECT_EQ(a->length, 7u);
+    ArrayPut(e(), a, 0, Value::Integer(1));  // usable again, dense from 0
+    EXPECT_EQ(a->denseCount, 1u);
+    Collect(e());
 }
 
 TEST_F(ArrayTest, DenseElementsSurviveCollections) {
