@@ -169,6 +169,34 @@ TEST(DllCall, OneLibraryEntryPerLibraryReleasedWithItsLastFunction) {
 }
 
 #ifdef _WIN32
+TEST(DllCall, SystemLibraries) {
+    const ScriptCase cases[] = {
+        {"dllimport 'kernel32.dll' stdcall int GetTickCount(); var t = GetTickCount(); trace(typeof t, ' ', t != 0);",
+         "number true"},
+        {"dllimport 'kernel32.dll' stdcall int lstrlenA(String); trace(lstrlenA('hello'), ' ', lstrlenA(''));", "5 0"},
+        {"Dll.registerFunction('kernel32.dll', 'lstrlenW', 'wlen', 'stdcall', 'int', 'widestring');"
+         "trace(wlen('wide text'));",
+         "9"},
+        // A varargs function through a fixed declaration: the caller removes the arguments.
+        {"dllimport 'user32.dll' cdecl int wsprintfA(char*, String, int, String);"
+         "var out = {value: '                                '}; var n = wsprintfA(out, '%d-%s', 42, 'x');"
+         "trace(n, ' ', out.value);",
+         "4 42-x"},
+        {"struct { short wYear; short wMonth; short wDayOfWeek; short wDay; short wHour; short wMinute;"
+         " short wSecond; short wMilliseconds; } SYSTEMTIME;"
+         "dllimport 'kernel32.dll' stdcall void GetSystemTime(SYSTEMTIME*);"
+         "var o = {value: new Struct(SYSTEMTIME)}; GetSystemTime(o); var st = o.value;"
+         "trace(st.structSize, ' ', st.wYear > 2000, ' ', st.wMonth >= 1 && st.wMonth <= 12, ' ', st.wDay >= 1);",
+         "16 true true true"},
+        {"dllimport 'kernel32.dll' stdcall Boolean GetComputerNameA(char*, int*);"
+         "var name = {value: '                                '}; var size = {value: 32};"
+         "var ok = GetComputerNameA(name, size); trace(ok, ' ', size.value > 0, ' ', typeof name.value,"
+         " ' ', name.value != '');",
+         "1 true string true"},
+    };
+    ExpectTraces(cases);
+}
+
 TEST(DllCall, WrongConventionIsARuntimeErrorAndTheEngineRunsOn) {
     const ScriptCase cases[] = {
         {LIB "dllimport lib cdecl int sum3(int, int, int); trace(sum3(1, 2, 3));",
