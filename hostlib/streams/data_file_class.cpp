@@ -5,8 +5,8 @@
 #include "hostlib/streams/data_file_class.h"
 
 #include "engine/binding/native_class.h"
-#include "engine/builtins/corelib/native_arguments.h"
 #include "engine/binding/native_handle.h"
+#include "engine/builtins/corelib/native_arguments.h"
 #include "engine/core/engine.h"
 #include "engine/registry/class_registry.h"
 #include "engine/strings/string_record.h"

@@ -141,6 +141,21 @@ bool FileStream::put(std::uint8_t byte) {
     return std::fputc(byte, file_) != EOF;
 }
 
+bool FileStream::putShort(std::uint16_t value) {
+    const std::uint8_t raw[2] = {std::uint8_t(value), std::uint8_t(value >> 8)};
+    return write(raw);
+}
+
+bool FileStream::putFloat(float value) {
+    auto bits = std::bit_cast<std::uint32_t>(value);
+    std::uint8_t raw[4];
+    for (std::uint8_t& byte : raw) {
+        byte = std::uint8_t(bits);
+        bits >>= 8;
+    }
+    return write(raw);
+}
+
 bool FileStream::write(std::span<const std::uint8_t> bytes) {
     turnTo(Direction::Writing);
     return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();

@@ -43,6 +43,8 @@ public:
     std::u16string readUnicodeString();
 
     bool put(std::uint8_t byte);
+    bool putShort(std::uint16_t value);
+    bool putFloat(float value);
     bool write(std::span<const std::uint8_t> bytes);
     bool unget(std::uint8_t byte);
     bool flush();

@@ -4,20 +4,19 @@
 #include "hostlib/streams/file_stream_class.h"
 
 #include "engine/binding/native_class.h"
-#include "engine/builtins/corelib/native_arguments.h"
 #include "engine/binding/native_handle.h"
+#include "engine/builtins/corelib/native_arguments.h"
 #include "engine/core/engine.h"
 #include "engine/registry/class_registry.h"
 #include "engine/strings/string_record.h"
 #include "engine/symbols/symbol_table.h"
 #include "hostlib/streams/closable_instance.h"
 #include "hostlib/streams/file_stream.h"
+#include "hostlib/streams/stream_members.h"
 #include "hostlib/streams/stream_values.h"
 #include "hostlib/streams/string_stream_class.h"
 
-#include <algorithm>
 #include <array>
-#include <bit>
 #include <string_view>
 
 namespace lumox {
@@ -29,109 +28,34 @@ using Instance = streams::ClosableInstance<FileStream>;
 
 constexpr std::string_view kClassText = "[object FileStream]";
 
-struct Call {
-    Engine& engine;
-    Instance& self;
-    FileStream& f;
-    Value& result;
-    const Value* args;
+using Call = streams::StreamCall<FileStream>;
 
-    const Value* arg(int i) const { return ArgumentAt(args, i); }
-    // write and writeLine: the StringStream layouts, and StringStream objects as their content.
-    void writeValues(bool lineEnd) {
-        Bytes bytes;
-        for (std::int64_t i = 1; i <= ArgumentCount(args); ++i) {
-            if (const Bytes* content = StringStreamContent(args[i])) bytes.insert(bytes.end(), content->begin(), content->end());
-            else streams::AppendWriteBytes(args[i], bytes);
-        }
-        if (lineEnd) bytes.insert(bytes.end(), {'\r', '\n'});
-        f.write(bytes);
-    }
-    // The conversions may run script code that closes or deletes this very stream.
-    void writeEach(void (*append)(Engine&, const Value&, Bytes&)) {
-        Bytes bytes;
-        const bool alive = self.whileBusy([&] {
-            for (std::int64_t i = 1; i <= ArgumentCount(args); ++i) append(engine, args[i], bytes);
-        });
-        if (alive && self.open() != nullptr) self.open()->write(bytes);
-    }
-};
+Value NewStream(Engine& engine, NativeClass*, Bytes bytes) { return NewStringStreamValue(engine, std::move(bytes)); }
 
-void Get(Call& c) { c.result = Value::Integer(c.f.get()); }
-void GetShort(Call& c) { c.result = Value::Integer(c.f.getShort()); }
-void GetLong(Call& c) { c.result = Value::Integer(c.f.getLong()); }
-void GetFloat(Call& c) { c.result = Value::Number(c.f.getFloat()); }
-void GetDouble(Call& c) { c.result = Value::Number(c.f.getDouble()); }
-void Read(Call& c) {
-    const Value* count = c.arg(1);
-    if (count != nullptr && count->tag == TAG_INTEGER && count->as.integer > 0) {
-        c.result = NewStringStreamValue(c.engine, c.f.read(std::uint64_t(count->as.integer)));
-    }
-}
-void ReadLine(Call& c) { c.result = StringFromAnsi(c.engine, c.f.readLine()); }
-void ReadString(Call& c) { c.result = StringFromAnsi(c.engine, c.f.readString()); }
-void ReadUnicodeString(Call& c) { c.result = StringFromWide(c.engine, c.f.readUnicodeString()); }
 void Put(Call& c) {
     const Value* v = c.arg(1);
-    if (v != nullptr && v->tag == TAG_INTEGER) c.result = Value::Boolean(c.f.put(std::uint8_t(v->as.integer)));
+    if (v != nullptr && v->tag == TAG_INTEGER) c.result = Value::Boolean(c.s.put(std::uint8_t(v->as.integer)));
 }
-void PutShort(Call& c) {
-    if (const Value* v = c.arg(1); v != nullptr && v->tag == TAG_INTEGER) {
-        const auto bits = std::uint16_t(v->as.integer);
-        const std::uint8_t raw[2] = {std::uint8_t(bits), std::uint8_t(bits >> 8)};
-        c.f.write(raw);
-    }
-}
-void PutFloat(Call& c) {
-    const Value* v = c.arg(1);
-    if (v == nullptr || (v->tag != TAG_INTEGER && v->tag != TAG_DOUBLE)) return;
-    const float x = v->tag == TAG_INTEGER ? float(v->as.integer) : float(v->as.real);
-    auto bits = std::bit_cast<std::uint32_t>(x);
-    std::uint8_t raw[4];
-    for (std::uint8_t& byte : raw) {
-        byte = std::uint8_t(bits);
-        bits >>= 8;
-    }
-    c.f.write(raw);
-}
-void Write(Call& c) { c.writeValues(false); }
-void WriteLine(Call& c) { c.writeValues(true); }
-void WriteString(Call& c) { c.writeEach(streams::AppendAnsiString); }
-void WriteUnicodeString(Call& c) { c.writeEach(streams::AppendUnicodeString); }
+// write and writeLine also take StringStream objects, as their whole content.
+void Write(Call& c) { c.writeValues(false, StringStreamContent); }
+void WriteLine(Call& c) { c.writeValues(true, StringStreamContent); }
 void Unget(Call& c) {
     const Value* v = c.arg(1);
     const std::optional<std::uint8_t> byte = v != nullptr ? streams::ByteArgument(*v, true) : std::nullopt;
-    c.result = Value::Boolean(byte && c.f.unget(*byte));
+    c.result = Value::Boolean(byte && c.s.unget(*byte));
 }
-void Flush(Call& c) { c.result = Value::Boolean(c.f.flush()); }
+void Flush(Call& c) { c.result = Value::Boolean(c.s.flush()); }
 
-struct Member {
-    std::string_view name;
-    void (*run)(Call&);
-};
+// The members of FileStream's own; the rest are shared with StringStream.
+constexpr std::array<streams::StreamMember<FileStream>, 5> kMembers{{
+    {"put", Put},
+    {"write", Write},
+    {"writeLine", WriteLine},
+    {"unget", Unget},
+    {"flush", Flush},
+}};
 
-constexpr std::array kMembers{
-    Member{"get", Get},
-    Member{"getShort", GetShort},
-    Member{"getLong", GetLong},
-    Member{"getFloat", GetFloat},
-    Member{"getDouble", GetDouble},
-    Member{"read", Read},
-    Member{"readLine", ReadLine},
-    Member{"readString", ReadString},
-    Member{"readUnicodeString", ReadUnicodeString},
-    Member{"put", Put},
-    Member{"putShort", PutShort},
-    Member{"putFloat", PutFloat},
-    Member{"write", Write},
-    Member{"writeLine", WriteLine},
-    Member{"writeString", WriteString},
-    Member{"writeUnicodeString", WriteUnicodeString},
-    Member{"unget", Unget},
-    Member{"flush", Flush},
-};
-
-int Invoke(Engine& engine, NativeClass*, void* instance, SymbolId method, Value& result, Value* args) {
+int Invoke(Engine& engine, NativeClass* cls, void* instance, SymbolId method, Value& result, Value* args) {
     if (method == engine.idToString) {
         result = StringFromAnsi(engine, kClassText);
         return 1;
@@ -145,10 +69,10 @@ int Invoke(Engine& engine, NativeClass*, void* instance, SymbolId method, Value&
         self->resource.reset();
         return 1;
     }
-    const auto found = std::find_if(kMembers.begin(), kMembers.end(), [name](const Member& m) { return m.name == name; });
-    if (found == kMembers.end()) return 0;
-    Call call{engine, *self, *file, result, args};
-    found->run(call);
+    const auto member = streams::FindStreamMember(kMembers, name);
+    if (member == nullptr) return 0;
+    Call call{engine, cls, *self, *file, result, args, NewStream};
+    member(call);
     return 1;
 }
 

@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,10 @@ protected:
         ASSERT_NE(context, nullptr);
         engine = context->engine;
         engine->traceSink = &sink;
+        // A name of its own, so that test runs of several build trees never share a folder.
         folder = std::filesystem::temp_directory_path() /
-                 ("lumox-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("lumox-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                  std::to_string(std::random_device{}()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }

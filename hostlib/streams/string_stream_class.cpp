@@ -5,19 +5,19 @@
 #include "hostlib/streams/string_stream_class.h"
 
 #include "engine/binding/native_class.h"
-#include "engine/builtins/corelib/native_arguments.h"
 #include "engine/binding/native_handle.h"
+#include "engine/builtins/corelib/native_arguments.h"
 #include "engine/core/engine.h"
 #include "engine/registry/class_registry.h"
 #include "engine/strings/string_record.h"
 #include "engine/symbols/symbol_table.h"
 #include "hostlib/streams/byte_file.h"
 #include "hostlib/streams/closable_instance.h"
+#include "hostlib/streams/stream_members.h"
 #include "hostlib/streams/stream_values.h"
 #include "hostlib/streams/string_stream.h"
 #include "hostlib/streams/zlib_buffer.h"
 
-#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -55,65 +55,21 @@ Value ContentAsString(Engine& engine, const StringStream& s) {
     return StringFromAnsi(engine, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-// ---- members of an open stream; each gets the stream, the result (preset undefined) and args.
-struct Call {
-    Engine& engine;
-    NativeClass* cls;
-    Instance& self;
-    StringStream& s;
-    Value& result;
-    const Value* args;
+using Call = streams::StreamCall<StringStream>;
 
-    const Value* arg(int i) const { return ArgumentAt(args, i); }
-    void newStream(Bytes bytes) { Wrap(engine, cls, result, StringStream::holding(std::move(bytes))); }
-    // The conversions may run script code that closes or deletes this very stream.
-    void writeEach(void (*append)(Engine&, const Value&, Bytes&)) {
-        Bytes bytes;
-        const bool alive = self.whileBusy([&] {
-            for (std::int64_t i = 1; i <= ArgumentCount(args); ++i) append(engine, args[i], bytes);
-        });
-        if (alive && self.open() != nullptr) self.open()->write(bytes);
-    }
-    void writeValues(bool lineEnd) {
-        Bytes bytes;
-        for (std::int64_t i = 1; i <= ArgumentCount(args); ++i) streams::AppendWriteBytes(args[i], bytes);
-        if (lineEnd) bytes.insert(bytes.end(), {'\r', '\n'});
-        s.write(bytes);
-    }
-};
-
-void Get(Call& c) { c.result = Value::Integer(c.s.get()); }
-void GetShort(Call& c) { c.result = Value::Integer(c.s.getShort()); }
-void GetLong(Call& c) { c.result = Value::Integer(c.s.getLong()); }
-void GetFloat(Call& c) { c.result = Value::Number(c.s.getFloat()); }
-void GetDouble(Call& c) { c.result = Value::Number(c.s.getDouble()); }
-void Read(Call& c) {
-    const Value* count = c.arg(1);
-    if (count != nullptr && count->tag == TAG_INTEGER && count->as.integer > 0) {
-        c.newStream(c.s.read(std::uint64_t(count->as.integer)));
-    }
+Value NewStream(Engine& engine, NativeClass* cls, Bytes bytes) {
+    Value result;
+    Wrap(engine, cls, result, StringStream::holding(std::move(bytes)));
+    return result;
 }
-void ReadLine(Call& c) { c.result = StringFromAnsi(c.engine, c.s.readLine()); }
-void ReadString(Call& c) { c.result = StringFromAnsi(c.engine, c.s.readString()); }
-void ReadUnicodeString(Call& c) { c.result = StringFromWide(c.engine, c.s.readUnicodeString()); }
+
 void Put(Call& c) {
     if (const Value* v = c.arg(1)) {
         if (auto byte = streams::ByteArgument(*v, true)) c.s.put(*byte);
     }
 }
-void PutShort(Call& c) {
-    if (const Value* v = c.arg(1); v != nullptr && v->tag == TAG_INTEGER) c.s.putShort(std::uint16_t(v->as.integer));
-}
-void PutFloat(Call& c) {
-    const Value* v = c.arg(1);
-    if (v == nullptr) return;
-    if (v->tag == TAG_INTEGER) c.s.putFloat(float(v->as.integer));
-    else if (v->tag == TAG_DOUBLE) c.s.putFloat(float(v->as.real));
-}
-void Write(Call& c) { c.writeValues(false); }
-void WriteLine(Call& c) { c.writeValues(true); }
-void WriteString(Call& c) { c.writeEach(streams::AppendAnsiString); }
-void WriteUnicodeString(Call& c) { c.writeEach(streams::AppendUnicodeString); }
+void Write(Call& c) { c.writeValues(false, nullptr); }
+void WriteLine(Call& c) { c.writeValues(true, nullptr); }
 void Unget(Call& c) {
     const Value* v = c.arg(1);
     c.s.unget(v != nullptr ? streams::ByteArgument(*v, true) : std::nullopt);
@@ -126,11 +82,11 @@ void Compress(Call& c) {
         level = v->as.integer >= -1 && v->as.integer <= 9 ? int(v->as.integer) : 100;
     }
     c.result = Value::Null();
-    if (auto packed = streams::zlibCompress(c.s.content(), level)) c.newStream(std::move(*packed));
+    if (auto packed = streams::zlibCompress(c.s.content(), level)) c.result = NewStream(c.engine, c.cls, std::move(*packed));
 }
 void Uncompress(Call& c) {
     c.result = Value::Null();
-    if (auto unpacked = streams::zlibUncompress(c.s.content())) c.newStream(std::move(*unpacked));
+    if (auto unpacked = streams::zlibUncompress(c.s.content())) c.result = NewStream(c.engine, c.cls, std::move(*unpacked));
 }
 void SaveToFile(Call& c) {
     if (const Value* path = c.arg(1); path != nullptr && path->tag == TAG_STRING) {
@@ -138,41 +94,24 @@ void SaveToFile(Call& c) {
     }
 }
 
-struct Member {
-    std::string_view name;
-    void (*run)(Call&);
-};
-
-constexpr std::array kMembers{
-    Member{"get", Get},
-    Member{"getShort", GetShort},
-    Member{"getLong", GetLong},
-    Member{"getFloat", GetFloat},
-    Member{"getDouble", GetDouble},
-    Member{"read", Read},
-    Member{"readLine", ReadLine},
-    Member{"readString", ReadString},
-    Member{"readUnicodeString", ReadUnicodeString},
-    Member{"put", Put},
-    Member{"putShort", PutShort},
-    Member{"putFloat", PutFloat},
-    Member{"write", Write},
-    Member{"writeLine", WriteLine},
-    Member{"writeString", WriteString},
-    Member{"writeUnicodeString", WriteUnicodeString},
-    Member{"unget", Unget},
-    Member{"flush", Flush},
-    Member{"compress", Compress},
-    Member{"uncompress", Uncompress},
-    Member{"saveToFile", SaveToFile},
-};
+// The members of StringStream's own; the rest are shared with FileStream.
+constexpr std::array<streams::StreamMember<StringStream>, 8> kMembers{{
+    {"put", Put},
+    {"write", Write},
+    {"writeLine", WriteLine},
+    {"unget", Unget},
+    {"flush", Flush},
+    {"compress", Compress},
+    {"uncompress", Uncompress},
+    {"saveToFile", SaveToFile},
+}};
 
 // readFromFile works on the class object as on any instance, open or closed.
 void ReadFromFile(Engine& engine, NativeClass* cls, Value& result, const Value* args) {
     const Value* path = ArgumentAt(args, 1);
     if (path == nullptr || path->tag != TAG_STRING) return;
     if (auto bytes = streams::readBytesFromFile(StringToAnsi(*path))) {
-        Wrap(engine, cls, result, StringStream::holding(std::move(*bytes)));
+        result = NewStream(engine, cls, std::move(*bytes));
     }
 }
 
@@ -194,10 +133,10 @@ int Invoke(Engine& engine, NativeClass* cls, void* instance, SymbolId method, Va
         self->resource.reset();
         return 1;
     }
-    const auto found = std::find_if(kMembers.begin(), kMembers.end(), [name](const Member& m) { return m.name == name; });
-    if (found == kMembers.end()) return 0;
-    Call call{engine, cls, *self, *stream, result, args};
-    found->run(call);
+    const auto member = streams::FindStreamMember(kMembers, name);
+    if (member == nullptr) return 0;
+    Call call{engine, cls, *self, *stream, result, args, NewStream};
+    member(call);
     return 1;
 }
 
@@ -258,9 +197,7 @@ void RegisterStringStreamClass(Engine& engine) {
 Value NewStringStreamValue(Engine& engine, streams::Bytes bytes) {
     NativeClass* cls = BoundClass(engine);
     if (cls == nullptr) return Value::Null();
-    Value result;
-    Wrap(engine, cls, result, StringStream::holding(std::move(bytes)));
-    return result;
+    return NewStream(engine, cls, std::move(bytes));
 }
 
 bool IsStringStreamValue(const Value& value) {
