@@ -75,14 +75,12 @@ std::string identifierText(const Bytes& resource) {
     return wideToUtf8(wide);
 }
 
-std::string hex(crypto::ByteSpan bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (std::uint8_t b : bytes) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
+// The fingerprint as text: 32 hexadecimal digits, or empty when it is not 16 bytes long.
+std::string fingerprintText(const std::optional<Bytes>& stored) {
+    crypto::Md5Digest digest{};
+    if (!stored || stored->size() != digest.size()) return "";
+    std::copy(stored->begin(), stored->end(), digest.begin());
+    return crypto::toHex(digest);
 }
 
 Json contentJson(const Bytes& data) { return Json{{"size", data.size()}, {"md5", crypto::toHex(crypto::Md5::digest(data))}}; }
@@ -119,7 +117,7 @@ std::optional<Json> listPackage(const std::string& executable, const ListOptions
             out["settings"] = settingsJson(*record);
             const package::Fingerprint expected = package::fingerprintOf(*settings);
             const std::optional<Bytes> stored = resources.find(kPackageType, "CS");
-            out["fingerprint"] = stored ? hex(*stored) : "";
+            out["fingerprint"] = fingerprintText(stored);
             out["fingerprintMatchesSettings"] = stored && package::savedOptionsAreCurrent(stored, expected);
         } else {
             problems.push_back("ST: the settings record is cut short");
