@@ -79,6 +79,9 @@ TEST(DllCall, StructuresByValue) {
         {LIB STRUCTS "dllimport lib stdcall S4 makeS4(short, short); var r = makeS4(3, -4);"
                      "trace(r.a, ' ', r.b, ' ', r.structSize);",
          "3 -4 4"},
+        {LIB STRUCTS "dllimport lib cdecl S4 swapS4(S4); var s = new Struct(S4); s.a = 1; s.b = -2; var t = swapS4(s);"
+                     "trace(t.a, ' ', t.b);",
+         "-2 1"},
         {LIB STRUCTS "dllimport lib stdcall S8 swapS8(S8); var s = new Struct(S8); s.x = 1; s.y = 2; var t = swapS8(s);"
                      "trace(t.x, t.y, ' ', s.x, s.y);",
          "21 12"},
@@ -128,8 +131,8 @@ TEST(DllCall, RawMemoryReaders) {
     const ScriptCase cases[] = {
         {LIB "dllimport lib stdcall String greeting(); var p = greeting(); trace(typeof p, ' ', Dll.getPointerStringValue(p));"
              "var st = Dll.getPointerValue(p, 3); trace(st.length, ' ', st.get(), ' ', Dll.getPointerValue(p, 0).length);"
-             "trace(Dll.getPointerStringValue('1'), ' ', Dll.getPointerValue(p));",
-         "number hello\n3 104 0\nundefined undefined"},
+             "trace(Dll.getPointerStringValue('1'), ' ', Dll.getPointerValue(p), ' ', Dll.getPointerValue(p, 4294967296));",
+         "number hello\n3 104 0\nundefined undefined undefined"},
         {LIB "dllimport lib stdcall pointer wideGreeting(); trace(Dll.getPointerWideStringValue(wideGreeting()));", "wide"},
         {LIB STRUCTS IS_NULL "dllimport lib stdcall S8* staticS8(); var s = Struct.fromPointer(S8, staticS8());"
                      "trace(s.x, ' ', s.y, ' ', isNull(Struct.fromPointer(S8, 0)), isNull(s.fromPointer(5, staticS8())));",

@@ -151,8 +151,9 @@ int Invoke(Engine& engine, NativeClass*, void*, SymbolId method, Value& result, 
     } else if (name == "unregisterFunction") {
         UnregisterFunction(engine, args);
     } else if (name == "getPointerValue") {
-        // A length of 0 or less gives an empty stream; a null address reads nothing.
-        if (!integerArgs(args, 2)) return 1;
+        // A length of 0 or less gives an empty stream, a null address reads nothing, and a length
+        // beyond the largest structure is refused (undefined) rather than allocated.
+        if (!integerArgs(args, 2) || args[2].as.integer > std::int64_t(kMaxStructSize)) return 1;
         const auto* p = reinterpret_cast<const std::uint8_t*>(static_cast<std::uintptr_t>(args[1].as.integer));
         const std::int64_t length = args[2].as.integer;
         streams::Bytes bytes;

@@ -38,6 +38,7 @@ EXPORT double STDCALL addDouble(double a, double b) { return a + b; }
 EXPORT std::int32_t STDCALL charCode(std::int32_t c) { return c; }
 
 EXPORT S4 STDCALL makeS4(std::int16_t a, std::int16_t b) { return S4{a, b}; }
+EXPORT S4 CDECL swapS4(S4 s) { return S4{s.b, s.a}; }
 EXPORT S8 STDCALL swapS8(S8 s) { return S8{s.y, s.x}; }
 EXPORT S12 STDCALL addS12(S12 s, std::int32_t n) { return S12{s.a + n, s.b + n, s.c + n}; }
 EXPORT S12 CDECL makeS12c(std::int32_t a) { return S12{a, a * 2, a * 3}; }
