@@ -127,10 +127,21 @@ std::u16string_view ArgumentTextOrEmpty(const Value* args, std::int64_t i) {
     return value != nullptr && value->tag == TAG_STRING ? value->as.string->view() : std::u16string_view{};
 }
 
-void ConstructRegExp(Engine& engine, NativeClass*, Value* args, Value& result) {
+void NewRegExpOfClass(Engine& engine, NativeClass* cls, std::u16string_view pattern, regexp::Flags flags,
+                      Value& result) {
+    result = Value::Null();
+    regexp::CreateResult created = Guarded(engine, [&] { return RegExp::Create(pattern, flags); });
+    if (created.regexp == nullptr) {
+        WarnCompileFailure(engine, created.warning);
+        return;
+    }
+    WrapInstance(engine, result, cls, created.regexp.release());
+}
+
+void ConstructRegExp(Engine& engine, NativeClass* cls, Value* args, Value& result) {
     const std::u16string pattern(ArgumentTextOrEmpty(args, 1));
     const regexp::Flags flags = regexp::ParseFlags(ArgumentTextOrEmpty(args, 2));
-    NewRegExp(engine, pattern, flags, result);
+    NewRegExpOfClass(engine, cls, pattern, flags, result);
 }
 
 void CallRegExp(Engine& engine, NativeClass* cls, void* instance, Value& result, Value* args) {
@@ -254,14 +265,7 @@ bool RegExpConstant(Engine& engine, std::u16string_view pattern, std::uint8_t fl
 
 void NewRegExp(Engine& engine, std::u16string_view pattern, regexp::Flags flags, Value& result) {
     result = Value::Null();
-    NativeClass* cls = GlobalRegExpClass(engine);
-    if (cls == nullptr) return;
-    regexp::CreateResult created = Guarded(engine, [&] { return RegExp::Create(pattern, flags); });
-    if (created.regexp == nullptr) {
-        WarnCompileFailure(engine, created.warning);
-        return;
-    }
-    WrapInstance(engine, result, cls, created.regexp.release());
+    if (NativeClass* cls = GlobalRegExpClass(engine)) NewRegExpOfClass(engine, cls, pattern, flags, result);
 }
 
 regexp::RegExp* RegExpOf(const Value& value) {

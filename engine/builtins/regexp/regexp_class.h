@@ -18,8 +18,9 @@ struct Engine;
 // turns regular-expression constants of loaded modules into RegExp objects.
 void RegisterRegExpClass(Engine& engine);
 
-// NewRegExp: a RegExp object of the class held by the global `RegExp` in result, or null (and
-// the warning "RegExp runtime error: ...") when the pattern does not compile.
+// NewRegExp for module constants: a RegExp object of the class held by the global `RegExp` in
+// result, or null (and the warning "RegExp runtime error: ...") when the pattern does not
+// compile. (new RegExp and RegExp() make objects of the class they were called on.)
 void NewRegExp(Engine& engine, std::u16string_view pattern, regexp::Flags flags, Value& result);
 
 // The regular-expression object behind value: non-null only for a RegExp object that has an
