@@ -16,12 +16,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace lumox::streams {
 
 namespace {
 
 constexpr int kMaxDepth = 100;
+
+// A name that can stand in a section header: a line end or ']' would end the header early and
+// let a name (a property name that came from outside, say) write sections of its own choosing.
+bool StorableName(std::string_view name) { return name.find_first_of("\r\n]") == std::string_view::npos; }
 
 // The indexes of the elements an array holds, ascending: the dense part, then the element table.
 // (The values themselves are read through ArrayGet.)
@@ -107,7 +112,8 @@ private:
         for (std::uint32_t i = 0; i < object->slotCount; ++i) {
             const PropertySlot& slot = object->slots[i];
             if (slot.id < 0 || slot.id == engine_.idProto) continue;
-            save(section + "." + std::string(SymbolName(engine_, slot.id)), slot.value, depth + 1);
+            const std::string_view name = SymbolName(engine_, slot.id);
+            if (StorableName(name)) save(section + "." + std::string(name), slot.value, depth + 1);
         }
     }
 
@@ -148,7 +154,7 @@ double ParseSavedFloat(Engine& engine, const std::string& text) {
 void SaveGlobals(Engine& engine, const std::string& path, const std::vector<std::string>& names) {
     Saver saver(engine, path);
     for (const std::string& name : names) {
-        if (name.empty()) continue;
+        if (name.empty() || !StorableName(name)) continue;
         const Value value = engine.globals.cells[Intern(engine, name)];
         saver.save(name, value, 0);
     }

@@ -191,6 +191,17 @@ TEST_F(DataFileTest, SavingKeepsEarlierSectionsAndCyclesEnd) {
     EXPECT_EQ(Profile("loop", "type"), "object");
     EXPECT_EQ(Profile("loop.n", "value"), "2");
     EXPECT_EQ(Profile("loop.self", "type"), "<none>");
+    // Names that would end a section header early are not written.
+    ScriptObject* keys = NewObject(*engine);
+    ObjectPut(*engine, keys, Intern(*engine, "ok"), Value::Integer(3));
+    ObjectPut(*engine, keys, Intern(*engine, "x]\r\n[first"), Value::Integer(66));
+    Global("keys") = Value::Object(keys);
+    Global("bad]name") = Value::Integer(5);
+    DF("save", {Str(ini), Str("keys"), Str("bad]name")});
+    EXPECT_EQ(Profile("keys.ok", "value"), "3");
+    EXPECT_EQ(Profile("first", "value"), "1");
+    EXPECT_EQ(Profile("bad", "type"), "<none>");
+    EXPECT_EQ(Contents(ini).find("66"), std::string::npos);
     // Anything but strings: nothing is done.
     DF("save", {Str(PathOf("other.ini")), Value::Integer(1)});
     DF("save", {Str(PathOf("other.ini"))});
