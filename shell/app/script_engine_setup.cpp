@@ -2,7 +2,10 @@
 
 #include "engine/builtins/core/core_classes.h"
 #include "engine/builtins/corelib/corelib_classes.h"
+#include "engine/builtins/date/date_class.h"
+#include "engine/builtins/math/math_class.h"
 #include "engine/compiler/compiler.h"
+#include "engine/registry/class_registry.h"
 
 namespace lumox::app {
 
@@ -10,6 +13,8 @@ void setUpScriptEngine() {
     static const bool done = [] {
         RegisterCorelibClasses();
         RegisterCoreClasses();
+        RegisterClass(REG_DATE, RegisterDateClass);
+        RegisterClass(REG_MATH, RegisterMathClass);
         compiler::InstallCompiler();
         return true;
     }();

@@ -9,6 +9,8 @@
 // 64 bad usage.
 #include "engine/builtins/core/core_classes.h"
 #include "engine/builtins/corelib/corelib_classes.h"
+#include "engine/builtins/date/date_class.h"
+#include "engine/builtins/math/math_class.h"
 #include "engine/compiler/compile_options.h"
 #include "engine/compiler/compiler.h"
 #include "engine/context/compiler_hook.h"
@@ -144,6 +146,8 @@ void PrintPosition(const lumox::Engine& engine) {
 void RegisterClasses() {
     lumox::RegisterCorelibClasses();
     lumox::RegisterCoreClasses(); // Array, String and RegExp
+    lumox::RegisterClass(lumox::REG_DATE, lumox::RegisterDateClass);
+    lumox::RegisterClass(lumox::REG_MATH, lumox::RegisterMathClass);
     lumox::RegisterStreamClasses(lumox::DefaultClassRegistry());
     lumox::RegisterCryptoClasses(lumox::DefaultClassRegistry());
     lumox::RegisterInteropClasses(lumox::DefaultClassRegistry());
