@@ -25,15 +25,21 @@ std::optional<Value> ReferenceTable::find(std::int64_t number) const {
     return entry->second->value;
 }
 
-std::optional<Value> ReferenceTable::findValue(const Value& number) const {
-    if (number.tag == TAG_INTEGER) return find(number.as.integer);
+std::optional<std::int64_t> ReferenceTable::numberOf(const Value& number) {
+    if (number.tag == TAG_INTEGER) return number.as.integer;
     if (number.tag == TAG_DOUBLE) {
         const double d = number.as.real;
         if (d >= 1 && d <= std::numeric_limits<std::int32_t>::max() && std::floor(d) == d) {
-            return find(static_cast<std::int64_t>(d));
+            return static_cast<std::int64_t>(d);
         }
     }
     return std::nullopt;
+}
+
+std::optional<Value> ReferenceTable::findValue(const Value& number) const {
+    const auto n = numberOf(number);
+    if (!n) return std::nullopt;
+    return find(*n);
 }
 
 bool ReferenceTable::remove(std::int64_t number) {

@@ -31,7 +31,9 @@ public:
     std::optional<std::int32_t> issue(const Value& native);
     // The native a live entry holds.
     std::optional<Value> find(std::int64_t number) const;
-    // A value the movie gave back as a number (an integer, or a double with an integral value).
+    // The number a value from the movie stands for: an integer, or a double with an integral
+    // value in the range of issued numbers.
+    static std::optional<std::int64_t> numberOf(const Value& number);
     std::optional<Value> findValue(const Value& number) const;
     // Ends the entry: the pin is removed and the object's instance destroyed at once. False when
     // the number names no live entry.
