@@ -62,10 +62,13 @@ std::optional<Number> numberOf(const Value& value) {
     }
 }
 
+// The value at p, of which only `length` bytes exist (the rest reads as zero).
 template <typename T>
-T readAt(const std::uint8_t* p) {
+T readAt(const std::uint8_t* p, std::size_t length) {
+    std::uint8_t bytes[sizeof(T)] = {};
+    std::memcpy(bytes, p, std::min(length, sizeof(T)));
     T value;
-    std::memcpy(&value, p, sizeof value);
+    std::memcpy(&value, bytes, sizeof value);
     return value;
 }
 
@@ -90,7 +93,8 @@ bool CallMarshal::convertArguments(const Value* args) {
 }
 
 void CallMarshal::holdBytes(Temporary& temp, const void* bytes, std::size_t count, std::size_t length) {
-    temp.owned.assign(length + 2, 0);
+    // Room for the widest scalar a callee may store through the pointer, and two NUL bytes.
+    temp.owned.assign(std::max<std::size_t>(length, 8) + 2, 0);
     if (count > 0) std::memcpy(temp.owned.data(), bytes, std::min(count, length));
     temp.data = temp.owned.data();
     temp.length = length;
@@ -222,10 +226,11 @@ Value CallMarshal::streamOf(const Temporary& temp) {
 Value CallMarshal::outValue(const TypeDescriptor& type, const Temporary& temp, const Value& old) {
     const std::uint8_t* p = temp.data;
     const std::size_t len = temp.length;
+    const std::size_t room = temp.owned.empty() ? len : temp.owned.size(); // bytes that exist at p
     switch (type.kind) {
     case PARAM_CHAR:
     case PARAM_BYTE:
-        if (len < 2) return Value::Integer(readAt<std::int8_t>(p));
+        if (len < 2) return Value::Integer(readAt<std::int8_t>(p, room));
         if (old.tag == TAG_STRING) {
             const auto* text = reinterpret_cast<const char*>(p);
             return StringFromAnsi(engine_, text, strnlen(text, len));
@@ -233,11 +238,11 @@ Value CallMarshal::outValue(const TypeDescriptor& type, const Temporary& temp, c
         return streamOf(temp);
     case PARAM_SHORT:
     case PARAM_USHORT:
-        if (len < 3) return Value::Integer(readAt<std::int16_t>(p));
+        if (len < 3) return Value::Integer(readAt<std::int16_t>(p, room));
         if (old.tag == TAG_STRING) {
             std::u16string text;
             for (std::size_t i = 0; i + 1 < len; i += 2) {
-                const auto unit = readAt<char16_t>(p + i);
+                const auto unit = readAt<char16_t>(p + i, 2);
                 if (unit == 0) break;
                 text.push_back(unit);
             }
@@ -245,10 +250,10 @@ Value CallMarshal::outValue(const TypeDescriptor& type, const Temporary& temp, c
         }
         return streamOf(temp);
     case PARAM_LONG:
-    case PARAM_ULONG: return len < 5 ? Value::Integer(readAt<std::int32_t>(p)) : streamOf(temp);
-    case PARAM_INT64: return len < 9 ? Value::Integer(readAt<std::int64_t>(p)) : streamOf(temp);
-    case PARAM_FLOAT: return len < 5 ? Value::Number(readAt<float>(p)) : streamOf(temp);
-    case PARAM_DOUBLE: return len < 9 ? Value::Number(readAt<double>(p)) : streamOf(temp);
+    case PARAM_ULONG: return len < 5 ? Value::Integer(readAt<std::int32_t>(p, room)) : streamOf(temp);
+    case PARAM_INT64: return len < 9 ? Value::Integer(readAt<std::int64_t>(p, room)) : streamOf(temp);
+    case PARAM_FLOAT: return len < 5 ? Value::Number(readAt<float>(p, room)) : streamOf(temp);
+    case PARAM_DOUBLE: return len < 9 ? Value::Number(readAt<double>(p, room)) : streamOf(temp);
     default:
         if (IsStructValue(old)) {
             const auto model = StructImageOf(engine_, old);

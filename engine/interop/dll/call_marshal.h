@@ -36,7 +36,7 @@ public:
 private:
     // A block made for one parameter; `copy` is set when it is a structure's native copy.
     struct Temporary {
-        std::vector<std::uint8_t> owned; // two NUL bytes past `length` end texts read back
+        std::vector<std::uint8_t> owned; // at least 8 bytes, and two NUL bytes past `length`
         std::uint8_t* data = nullptr;
         std::size_t length = 0;
         NativeStruct* copy = nullptr;

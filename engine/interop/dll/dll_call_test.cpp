@@ -68,8 +68,8 @@ TEST(DllCall, Registration) {
              "var keep = 1; Dll.unregisterFunction('keep'); trace(keep);",
          "Warning: using undefined variable \"add\"\nundefined\n1"},
         {IS_NULL "trace(Dll.toString(), ' ', Dll() == Dll, ' ', new Dll() == Dll, ' ', new DllParam(4, 0),"
-                 " ' ', isNull(DllParam(4)), isNull(DllParam('4', 0)));",
-         "[object Dll] true true [object DllParam] truetrue"},
+                 " ' ', isNull(DllParam(4)), isNull(DllParam('4', 0)), isNull(DllParam(-1, 0)), isNull(DllParam(4294967300, 1)));",
+         "[object Dll] true true [object DllParam] truetruetruetrue"},
     };
     ExpectTraces(cases);
 }
@@ -107,8 +107,9 @@ TEST(DllCall, PointersAndOutParameters) {
                      "trace(fillS8(o, 7, 8)); trace(o.value.x, o.value.y, ' ', s.x, ' ', o.value == s); fillS8(s, 1, 1); trace(s.x);",
          "undefined\n78 0 false\n0"},
         {LIB "dllimport lib stdcall void writeInt(int*, int); var o = {value: 0}; writeInt(o, 42); trace(o.value);"
-             "var p = {value: 'x'}; writeInt(p, 65); trace(p.value);", // a string passes no int
-         "42\nx"},
+             "var p = {value: 'x'}; writeInt(p, 65); trace(p.value);" // a string passes no int
+             "var st = new StringStream(); st.put(7); var q = {value: st}; writeInt(q, 16909060); trace(q.value);",
+         "42\nx\n16909060"},
         {LIB "dllimport lib stdcall void writeDouble(double*); var d = {value: 1.25}; writeDouble(d); trace(d.value);",
          "2.5"},
         {LIB "dllimport lib cdecl void writeText(char*); var t = {value: 'abc'}; writeText(t); trace(t.value + '|');",

@@ -69,9 +69,10 @@ std::shared_ptr<const StructLayout> layoutFor(Engine& engine, const TypeDescript
     return layout != nullptr && layout->size == type.size ? layout : nullptr;
 }
 
-// A structure by value must have a size that fits a call.
+// A structure must have a size; one passed or returned by value must fit a call.
 bool usable(const TypeDescriptor& type) {
-    return type.kind != PARAM_STRUCT || type.byPointer() || (type.size >= 1 && type.size <= kMaxBlockSize);
+    if (type.kind != PARAM_STRUCT) return true;
+    return type.size >= 1 && type.size <= (type.byPointer() ? kMaxStructSize : kMaxBlockSize);
 }
 
 bool RegisterFunction(Engine& engine, const Value* args) {

@@ -2,6 +2,8 @@
 // takes a type.
 #include "engine/interop/dll/dll_classes.h"
 
+#include "engine/interop/struct/struct_layout.h"
+
 #include "engine/binding/native_class.h"
 #include "engine/binding/native_handle.h"
 #include "engine/core/engine.h"
@@ -24,6 +26,8 @@ int Invoke(Engine& engine, NativeClass*, void*, SymbolId method, Value& result, 
 void Construct(Engine& engine, NativeClass* cls, Value* args, Value& result) {
     result = Value::Null();
     if (args[0].as.integer < 2 || args[1].tag != TAG_INTEGER || args[2].tag != TAG_INTEGER) return;
+    // A size no structure can have is refused here rather than truncated.
+    if (args[1].as.integer < 0 || args[1].as.integer > std::int64_t(kMaxStructSize)) return;
     auto* type = new TypeDescriptor;
     type->pointer = std::uint32_t(args[2].as.integer);
     type->kind = PARAM_STRUCT;
