@@ -8,9 +8,17 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumox {
+struct ScriptContext;
+class TraceSink;
+} // namespace lumox
 
 namespace lumox::mainframe {
 
@@ -30,6 +38,12 @@ struct FrameContext {
     std::function<void()> onClosing;
     // The exit clean-up, run inside WM_ENDSESSION because the process ends when it returns.
     std::function<void()> onSessionEnd;
+
+    // The script side (the bridge): the packaged module of a name (null when missing), a new
+    // script context with the player's classes, and the trace sink (null: discarded).
+    std::function<const std::vector<std::uint8_t>*(std::string_view name)> moduleResource;
+    std::function<ScriptContext*()> createContext;
+    std::function<TraceSink*()> traceSink;
 };
 
 } // namespace lumox::mainframe

@@ -1,5 +1,7 @@
 #include "shell/mainframe/main_frame.h"
 
+#include "shell/bridge/copy_data_block.h"
+
 #include "shell/mainframe/ansi_text.h"
 #include "shell/mainframe/exit_key_test.h"
 #include "shell/mainframe/layout/control_settings.h"
@@ -14,6 +16,8 @@
 #include "shell/mainframe/window_mask.h"
 
 #include "shell/mainframe/layout/projector.h"
+
+#include <cstring>
 
 namespace lumox::mainframe {
 namespace {
@@ -76,6 +80,14 @@ bool CMainFrame::onCreated() {
         return false;
     }
     control.attachHandlers();
+    control.onFSCommand = [this](const std::wstring& command, const std::wstring& argument) {
+        bridge_.dispatchCommand(std::u16string(command.begin(), command.end()),
+                                std::u16string(argument.begin(), argument.end()));
+    };
+    control.onFlashCall = [this](const std::wstring& request) {
+        const std::u16string answer = bridge_.handleFlashCall(std::u16string(request.begin(), request.end()));
+        if (control.exists()) control.SetReturnValue(std::wstring(answer.begin(), answer.end()));
+    };
     if (transparentShape(settings().windowShape)) SendMessageW(control.handle(), kMessageTransparentMode, 1, 0);
     if (control.module()) PrintDialogHook::install(control.module());
 
@@ -116,10 +128,20 @@ void CMainFrame::installHandlers() {
         close();
         return LRESULT(0);
     });
+    on(WM_TIMER, [this](WPARAM wParam, LPARAM) {
+        if (wParam != kRetryCloseTimer) return Default();
+        KillTimer(handle(), kRetryCloseTimer);
+        if (closePending) close();
+        return LRESULT(0);
+    });
+    on(WM_COPYDATA, [this](WPARAM, LPARAM lParam) {
+        return onCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    });
     on(WM_ENDSESSION, [this](WPARAM wParam, LPARAM) {
         if (!wParam) return LRESULT(0);
-        if (context_.onClosing) context_.onClosing();
         releaseControl();
+        bridge_.dispatchCommand(u"Lumox_Quit", u"");
+        if (context_.onClosing) context_.onClosing();
         // The system ends the process once this returns: the exit clean-up runs now.
         if (context_.onSessionEnd) context_.onSessionEnd();
         return LRESULT(0);
@@ -161,10 +183,46 @@ void CMainFrame::installHandlers() {
 }
 
 void CMainFrame::close() {
-    // The deferred close while a script runs belongs to the bridge; it calls onClosing first.
+    if (bridge_.callDepth() > 0) {
+        // A script is running, perhaps inside a message box or dialog: end that, and try again
+        // shortly. A timer rather than a posted message, so that a script that pumps messages
+        // does not make the retries spin.
+        HWND active = GetActiveWindow();
+        if (active != nullptr && active != handle()) PostMessageW(active, WM_COMMAND, IDCANCEL, 0);
+        closePending = true;
+        SetTimer(handle(), kRetryCloseTimer, kRetryCloseMilliseconds, nullptr);
+        return;
+    }
+    closePending = false;
+    KillTimer(handle(), kRetryCloseTimer);
+    bridge_.dispatchCommand(u"Lumox_Quit", u"");
     if (context_.onClosing) context_.onClosing();
     releaseControl();
     DestroyWindow(handle());
+}
+
+bool CMainFrame::runQueuedModule() {
+    if (auto name = bridge_.takeQueuedModule()) bridge_.dispatchCommand(u"Lumox_Run", *name);
+    return bridge_.hasQueuedModules();
+}
+
+LRESULT CMainFrame::onCopyData(const COPYDATASTRUCT* data) {
+    if (bridge_.context() == nullptr) return 0;
+    if (data == nullptr) return -1;
+    const auto call = bridge::parseCopyDataBlock(data->lpData, data->cbData);
+    if (!call) return -1;
+    const auto result = bridge_.callFromProgram(call->function, call->arguments);
+    if (!result) return 0;
+    const std::string text = bridge::channelText(*result);
+    // The sender's channel: written only through a full-size view of a mapping that exists.
+    if (HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, call->channel.c_str())) {
+        if (void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, bridge::kChannelSize)) {
+            std::memcpy(static_cast<char*>(view) + bridge::kChannelTextOffset, text.c_str(), text.size() + 1);
+            UnmapViewOfFile(view);
+        }
+        CloseHandle(mapping);
+    }
+    return static_cast<LRESULT>(text.size());
 }
 
 void CMainFrame::releaseControl() {

@@ -4,12 +4,15 @@
 #pragma once
 
 #include "framework/window/frame_window.h"
+#include "shell/bridge/bridge.h"
 #include "shell/mainframe/flash_host.h"
+#include "shell/mainframe/frame_bridge_host.h"
 #include "shell/mainframe/frame_context.h"
 
 #include <windows.h>
 
 #include <deque>
+#include <memory>
 #include <string>
 
 namespace lumox::mainframe {
@@ -23,6 +26,8 @@ constexpr UINT kCommandFileOpen = 0xE101;                 // ID_FILE_OPEN
 constexpr UINT kOpenDialogId = 130;
 constexpr UINT kAcceleratorsId = 128;
 constexpr UINT kIconId = 128;
+constexpr UINT_PTR kRetryCloseTimer = 0x64;
+constexpr UINT kRetryCloseMilliseconds = 50;
 constexpr wchar_t kFrameClassName[] = L"LumoxMainFrame";
 
 class CMainFrame : public framework::FrameWindow {
@@ -39,7 +44,12 @@ public:
     bool noPackagedMovie = false;
     RECT sizingStart{};
     double aspectRatio = 0;
-    std::deque<std::wstring> asyncQueue; // module names of Lumox_AsynRun, run at idle time
+    // The movie-script bridge (the script context, fscommand and FlashCall); its Lumox_AsynRun
+    // queue is run one name per idle pass by runQueuedModule.
+    bridge::Bridge& bridge() { return bridge_; }
+    // True while more queued names remain.
+    bool runQueuedModule();
+    bool closePending = false;
     int systemMenuBase = 0;
     bool flashAtLeast8 = false;
     std::wstring flashPlayerFile;        // the file the control was created from ("" by class id)
@@ -66,7 +76,11 @@ private:
     std::string playableMovie(const std::string& path);
     void learnMovieSize(const std::string& path);
 
+    LRESULT onCopyData(const COPYDATASTRUCT* data);
+
     FrameContext context_;
+    FrameBridgeHost bridgeHost_{*this, context_};
+    bridge::Bridge bridge_{bridgeHost_};
     HWND self_ = nullptr; // the frame's handle, shared with the control wrapper
     framework::UniqueIcon icon_;
     int projectorCopies_ = 0;
