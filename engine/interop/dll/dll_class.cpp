@@ -27,15 +27,6 @@ constexpr std::string_view kClassText = "[object Dll]";
 // The argument block of one call stays below this.
 constexpr std::uint64_t kMaxBlockSize = 1u << 20;
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 CallConvention conventionOf(std::string_view text) {
     if (equalsIgnoringCase(text, "cdecl")) return CallConvention::Cdecl;
     if (equalsIgnoringCase(text, "fastcall")) return CallConvention::Fastcall;

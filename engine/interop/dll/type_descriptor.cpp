@@ -42,6 +42,8 @@ constexpr std::array<TypeName, 41> kTypeNames{{
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
+} // namespace
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -49,8 +51,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     }
     return true;
 }
-
-} // namespace
 
 std::optional<TypeDescriptor> lookupTypeName(std::string_view name) {
     for (const TypeName& entry : kTypeNames) {

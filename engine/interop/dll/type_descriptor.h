@@ -36,6 +36,9 @@ struct TypeDescriptor {
     bool byPointer() const { return pointer == 1; }
 };
 
+// ASCII letters compared without case (type names and calling conventions).
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
 // The entry of the type-name table for `name` (case-insensitive, first match); none for names
 // outside the table, which name structures.
 std::optional<TypeDescriptor> lookupTypeName(std::string_view name);
