@@ -3,8 +3,8 @@
 #include "engine/core/engine.h"
 #include "engine/heap/heap.h"
 #include "engine/platform/code_page.h"
+#include "engine/strings/unit_copy.h"
 
-#include <cstring>
 
 namespace lumox {
 
@@ -25,7 +25,7 @@ StringRecord* NewStaticString(Engine& engine, const char16_t* chars, std::uint32
 
 Value StringFromWide(Engine& engine, std::u16string_view text) {
     StringRecord* s = NewString(engine, static_cast<std::uint32_t>(text.size()));
-    if (!text.empty()) std::memcpy(s->chars, text.data(), sizeof(char16_t) * text.size());
+    CopyUnits(s->chars, text.data(), text.size());
     return Value::String(s);
 }
 
@@ -55,8 +55,8 @@ int CompareStrings(std::u16string_view a, std::u16string_view b) {
 
 Value ConcatStrings(Engine& engine, std::u16string_view a, std::u16string_view b) {
     StringRecord* s = NewString(engine, static_cast<std::uint32_t>(a.size() + b.size()));
-    if (!a.empty()) std::memcpy(s->chars, a.data(), sizeof(char16_t) * a.size());
-    if (!b.empty()) std::memcpy(s->chars + a.size(), b.data(), sizeof(char16_t) * b.size());
+    CopyUnits(s->chars, a.data(), a.size());
+    CopyUnits(s->chars + a.size(), b.data(), b.size());
     return Value::String(s);
 }
 

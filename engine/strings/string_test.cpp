@@ -1,6 +1,7 @@
 #include "engine/core/warning.h"
 #include "engine/strings/string_index.h"
 #include "engine/strings/string_record.h"
+#include "engine/strings/unit_copy.h"
 #include "engine/testing/test_engine.h"
 
 namespace lumox {
@@ -85,6 +86,48 @@ TEST_F(StringTest, AnsiTextIsWindows1252) {
     EXPECT_EQ(StringToAnsi(StringFromWide(e(), u"\u0100\uFF0F\u4E2D")), "???");
     EXPECT_EQ(StringFromAnsi(e(), nullptr, 4).as.string->length, 0u);
     EXPECT_EQ(StringToAnsi(Value::Integer(3)), "");
+}
+
+// Both ways of copying (memcpy, and the 64-byte loop for destinations just past the source in
+// its page) copy every unit, whatever the length's remainder, and write nothing beyond.
+TEST(UnitCopy, CopiesEveryUnitOnBothPaths) {
+    constexpr std::size_t kPage = kUnitCopyPage / sizeof(char16_t);
+    std::vector<char16_t> memory(8 * kPage);
+    char16_t* const source = memory.data() + kPage - (reinterpret_cast<std::uintptr_t>(memory.data()) % kUnitCopyPage) / 2;
+    const struct { std::size_t units; std::size_t distance; bool loop; } cases[] = {
+        {3000, 2 * kPage + 4, true},   // 8 bytes past the source in the page: the loop
+        {3001, 2 * kPage + 31, true},  // a tail shorter than 64 bytes after the loop
+        {1024, 2 * kPage + 4, true},   // exactly the smallest looped copy, no tail
+        {1023, 2 * kPage + 4, false},  // shorter copies stay with memcpy
+        {3000, 2 * kPage, false},      // the same place in the page: memcpy
+        {3000, 2 * kPage + 32, false}, // 64 bytes past: memcpy
+        {3000, 2 * kPage - 4, false},  // before the source in the page: memcpy
+        {0, 2 * kPage + 4, false},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<char16_t>(i * 7 + 1);
+        char16_t* const target = source + c.distance;
+        const std::vector<char16_t> expected(source, source + c.units);
+        const char16_t after = target[c.units];
+        EXPECT_EQ(UnitCopyUsesLoop(target, source, c.units * sizeof(char16_t)), c.loop) << c.units << " " << c.distance;
+        CopyUnits(target, source, c.units);
+        EXPECT_EQ(std::vector<char16_t>(target, target + c.units), expected) << c.units << " " << c.distance;
+        EXPECT_EQ(target[c.units], after);
+        EXPECT_EQ(target[-1], static_cast<char16_t>((target - 1 - memory.data()) * 7 + 1));
+    }
+}
+
+TEST_F(StringTest, ConcatenationOfLongStringsKeepsEveryUnit) {
+    std::u16string text;
+    Value s = StringFromWide(e(), u"");
+    for (int i = 0; i < 3000; ++i) {
+        const char16_t piece[2] = {static_cast<char16_t>(u'a' + i % 26), static_cast<char16_t>(0x4E00 + i)};
+        text.append(piece, 2);
+        s = ConcatStrings(e(), s.as.string->view(), std::u16string_view(piece, 2));
+    }
+    EXPECT_EQ(s.as.string->view(), text);
+    const Value front = ConcatStrings(e(), u"<", s.as.string->view());
+    EXPECT_EQ(front.as.string->view(), u"<" + text);
 }
 
 TEST(StringCompare, UnitsAsUnsignedNumbersPrefixFirst) {
