@@ -11,8 +11,6 @@
 #include <windows.h>
 #include <ole2.h>
 
-#include <cstdlib>
-
 namespace lumox::app {
 namespace {
 
