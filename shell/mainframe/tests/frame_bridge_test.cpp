@@ -1,0 +1,157 @@
+// The bridge inside the main frame under Wine with the stand-in control: the close deferred
+// while a script runs (and a script that pumps messages), "fullscreen", WM_COPYDATA calls from
+// another program's channel, and "exec" of a program found nowhere.
+#include "engine/binding/native_class.h"
+#include "engine/binding/native_handle.h"
+#include "engine/context/script_context.h"
+#include "engine/core/engine.h"
+#include "engine/symbols/symbol_table.h"
+#include "engine/testing/test_engine.h"
+#include "framework/app/win_app.h"
+#include "framework/tests/test_support.h"
+#include "shell/app/script_engine_setup.h"
+#include "shell/mainframe/ansi_text.h"
+#include "shell/mainframe/main_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <memory>
+
+namespace lumox::mainframe {
+namespace {
+
+std::string blueMovie() { return ansiFromWide(test::fileFromEnvironment("LUMOX_TEST_MOVIE_BLUE")); }
+
+class FrameBridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::setUpScriptEngine();
+        ASSERT_TRUE(app_.enableControlContainer());
+        settings.caption = "Bridge";
+        settings.borderStyle = 0x100;
+        settings.borderIcons = 0x111;
+        FrameContext context;
+        context.settings = &settings;
+        context.temporaryFolder = ansiFromWide(test::makeTempFolder(L"bridge")) + "\\";
+        context.additionalFile = [](std::string_view) { return std::string(); };
+        context.resources = GetModuleHandleW(nullptr);
+        context.createContext = [] { return CreateContext(); };
+        context.traceSink = [this]() -> TraceSink* { return &trace; };
+        frame_ = std::make_unique<CMainFrame>(std::move(context));
+        ASSERT_TRUE(frame_->createMainFrame(nullptr));
+        app_.setMainWindow(frame_.get());
+        ASSERT_TRUE(frame_->loadMovie(blueMovie()));
+        frame_->applyStyles(settings);
+        frame_->applySizeAndPosition(settings, blueMovie());
+        frame_->applyShape(settings);
+        test::pumpFor(100);
+    }
+    void TearDown() override {
+        frame_.reset();
+        test::pumpFor(20);
+    }
+
+    void Eval(const char* text) { frame_->bridge().dispatchCommand(u"Lumox_Eval", std::u16string(text, text + std::strlen(text))); }
+
+    // Binds the global `pump`: a native that lets messages through for 300 ms, as a script
+    // showing a dialog does, and records whether the frame still existed afterwards.
+    void BindPump() {
+        Engine& engine = *frame_->bridge().context()->engine;
+        NativeClass* cls = NewClass(engine);
+        cls->userData = this;
+        cls->call = [](Engine&, NativeClass* c, void*, Value& result, Value*) {
+            auto* self = static_cast<FrameBridgeTest*>(c->userData);
+            test::pumpFor(300);
+            self->frameAliveInScript = IsWindow(self->frameWindow) != FALSE;
+            self->pendingInScript = self->frame_->closePending;
+            result = Value::Integer(1);
+        };
+        Value pump;
+        WrapInstance(engine, pump, cls, nullptr);
+        engine.globals.cells[Intern(engine, "pump")] = pump;
+    }
+
+    framework::WinApp app_;
+    test::StandinLog log_;
+    package::SettingsRecord settings;
+    lumox::testing::RecordingSink trace;
+    std::unique_ptr<CMainFrame> frame_;
+    HWND frameWindow = nullptr;
+    bool frameAliveInScript = false;
+    bool pendingInScript = false;
+};
+
+TEST_F(FrameBridgeTest, CloseWaitsForTheRunningScriptThenQuits) {
+    Eval("var before = 1;");
+    ASSERT_NE(frame_->bridge().context(), nullptr);
+    BindPump();
+    frameWindow = frame_->handle();
+    PostMessageW(frameWindow, WM_CLOSE, 0, 0);
+    Eval("pump(); after = 2;");
+    EXPECT_TRUE(frameAliveInScript);
+    EXPECT_TRUE(pendingInScript);
+    ASSERT_NE(frame_->bridge().context(), nullptr);
+    // The retry after the script has returned closes the frame and ends the context.
+    test::pumpFor(300);
+    EXPECT_FALSE(IsWindow(frameWindow));
+    EXPECT_EQ(frame_->bridge().context(), nullptr);
+    EXPECT_FALSE(frame_->closePending);
+}
+
+TEST_F(FrameBridgeTest, FullscreenCoversTheScreenAndBack) {
+    frame_->bridge().dispatchCommand(u"fullscreen", u"true");
+    test::pumpFor(100);
+    RECT window{};
+    GetWindowRect(frame_->handle(), &window);
+    EXPECT_EQ(window.right - window.left, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(window.bottom - window.top, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_FALSE(GetWindowLongW(frame_->handle(), GWL_STYLE) & WS_CAPTION);
+    EXPECT_EQ(settings.windowSize, 1u);
+
+    frame_->bridge().dispatchCommand(u"FULLSCREEN", u"false");
+    test::pumpFor(100);
+    EXPECT_TRUE(GetWindowLongW(frame_->handle(), GWL_STYLE) & WS_THICKFRAME);
+    EXPECT_EQ(settings.borderStyle, 0x100u);
+    const auto before = settings;
+    frame_->bridge().dispatchCommand(u"fullscreen", u"other");
+    EXPECT_EQ(settings.windowSize, before.windowSize);
+    EXPECT_EQ(settings.borderStyle, before.borderStyle);
+}
+
+TEST_F(FrameBridgeTest, CallsFromOtherProgramsThroughTheChannel) {
+    const char* channelName = "LumoxBridgeTestChannel";
+    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 65536, channelName);
+    ASSERT_NE(mapping, nullptr);
+    char* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 65536));
+    ASSERT_NE(view, nullptr);
+    auto send = [&](const std::string& block) {
+        COPYDATASTRUCT data{0, static_cast<DWORD>(block.size()), const_cast<char*>(block.data())};
+        return SendMessageW(frame_->handle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    };
+    const std::string addBlock = std::string(channelName) + std::string("\0add\0" "2\0" "3\0\0", 10);
+    EXPECT_EQ(send(addBlock), 0);  // no context yet
+    Eval("function add(a, b) { return parseInt(a) + parseInt(b); } function big() { var s = 'x'; "
+         "while (s.length < 70000) s += s; return s; }");
+    EXPECT_EQ(send(addBlock), 1);
+    EXPECT_STREQ(view + 4, "5");
+    EXPECT_EQ(send(std::string(channelName) + std::string("\0big\0\0", 6)), 0);
+    EXPECT_STREQ(view + 4, "");
+    EXPECT_EQ(send(std::string(channelName) + std::string("\0add\0" "2", 7)), -1);  // unterminated
+    EXPECT_EQ(send(std::string("\0", 1)), -1);
+    COPYDATASTRUCT empty{0, 0, nullptr};
+    EXPECT_EQ(SendMessageW(frame_->handle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&empty)), -1);
+    UnmapViewOfFile(view);
+    CloseHandle(mapping);
+}
+
+TEST_F(FrameBridgeTest, ExecOfAProgramFoundNowhereStartsNothingAndWarns) {
+    frame_->bridge().dispatchCommand(u"exec", u"no-such-program-anywhere.exe one two");
+    ASSERT_FALSE(trace.texts.empty());
+    EXPECT_NE(trace.texts.back().find("no-such-program-anywhere.exe"), std::string::npos);
+}
+
+} // namespace
+} // namespace lumox::mainframe
