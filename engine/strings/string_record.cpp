@@ -5,7 +5,6 @@
 #include "engine/platform/code_page.h"
 #include "engine/strings/unit_copy.h"
 
-
 namespace lumox {
 
 StringRecord* NewString(Engine& engine, std::uint32_t length) {
