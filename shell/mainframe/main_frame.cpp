@@ -1,5 +1,7 @@
 #include "shell/mainframe/main_frame.h"
 
+#include "engine/context/script_context.h"
+#include "engine/core/engine.h"
 #include "shell/bridge/copy_data_block.h"
 
 #include "shell/mainframe/ansi_text.h"
@@ -75,7 +77,9 @@ bool CMainFrame::onCreated() {
         hr = control.create(handle(), empty);
     }
     if (FAILED(hr)) {
-        const bool showMessage = context_.runStartupAfterFailedControl ? context_.runStartupAfterFailedControl() : true;
+        // The start-up module still runs; it may end the application without the message.
+        const bool showMessage =
+            context_.runStartupAfterFailedControl ? context_.runStartupAfterFailedControl() : runStartupModule();
         if (showMessage) MessageBoxA(nullptr, kControlFailedText, nullptr, MB_OK | MB_ICONERROR);
         return false;
     }
@@ -199,6 +203,14 @@ void CMainFrame::close() {
     if (context_.onClosing) context_.onClosing();
     releaseControl();
     DestroyWindow(handle());
+}
+
+bool CMainFrame::runStartupModule() {
+    bridge_.dispatchCommand(u"Lumox_Run", u"Initialize");
+    const ScriptContext* script = bridge_.context();
+    if (script == nullptr) return true;
+    const Value& last = script->engine->lastResult;
+    return !(last.tag == TAG_BOOLEAN && last.as.boolean == 0);
 }
 
 bool CMainFrame::runQueuedModule() {

@@ -49,6 +49,9 @@ public:
     bridge::Bridge& bridge() { return bridge_; }
     // True while more queued names remain.
     bool runQueuedModule();
+    // The start-up module: Lumox_Run "Initialize". False when it ended with the boolean false
+    // (the application then ends silently); a missing module changes nothing.
+    bool runStartupModule();
     bool closePending = false;
     int systemMenuBase = 0;
     bool flashAtLeast8 = false;

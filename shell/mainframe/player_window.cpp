@@ -42,6 +42,10 @@ bool PlayerWindow::start(framework::WinApp& app, package::SettingsRecord& settin
     package::Win32Resources resources;
     context.flashPlayer = package::readFlashPlayerRecord(resources);
     context.resources = instance;
+    context.moduleResource = moduleResource;
+    context.createContext = createContext;
+    context.traceSink = traceSink;
+    context.onClosing = onClosing;
     context.onSessionEnd = [this, &app] {
         sessionEnding_ = true;
         app.ExitInstance();
@@ -54,7 +58,8 @@ bool PlayerWindow::start(framework::WinApp& app, package::SettingsRecord& settin
     app.setMainWindow(frame_.get());
     frame_->noPackagedMovie = movieList.mainMovie.empty();
 
-    // The start-up module runs here once the bridge exists.
+    // The start-up module, before any window is shown; false from it ends the run silently.
+    if (!frame_->runStartupModule()) return false;
 
     if (settings.miscFlags & 0x100) mute_ = muteSpeakers();
     // The menus are built here once the menu part exists.

@@ -44,6 +44,15 @@ public:
 
     // Slot: Application.onGetMovie; returns the movie path to play instead of the packaged one.
     std::function<std::optional<std::string>()> onGetMovie;
+    // Slots of the script side, handed to the frame (FrameContext): packaged modules, new
+    // script contexts, the trace sink, and what closes with the context (the trace file).
+    std::function<const std::vector<std::uint8_t>*(std::string_view name)> moduleResource;
+    std::function<ScriptContext*()> createContext;
+    std::function<TraceSink*()> traceSink;
+    std::function<void()> onClosing;
+
+    // The application's idle pass: one module queued by Lumox_AsynRun; true while more remain.
+    bool onIdle() { return frame_ ? frame_->runQueuedModule() : false; }
 
 private:
     std::string additionalFile(std::string_view relativePath);

@@ -2,6 +2,7 @@
 // while a script runs (and a script that pumps messages), "fullscreen", WM_COPYDATA calls from
 // another program's channel, and "exec" of a program found nowhere.
 #include "engine/binding/native_class.h"
+#include "engine/compiler/compiler.h"
 #include "engine/binding/native_handle.h"
 #include "engine/context/script_context.h"
 #include "engine/core/engine.h"
@@ -18,6 +19,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 
 namespace lumox::mainframe {
@@ -39,6 +41,10 @@ protected:
         context.additionalFile = [](std::string_view) { return std::string(); };
         context.resources = GetModuleHandleW(nullptr);
         context.createContext = [] { return CreateContext(); };
+        context.moduleResource = [this](std::string_view name) -> const std::vector<std::uint8_t>* {
+            auto found = modules.find(std::string(name));
+            return found == modules.end() ? nullptr : &found->second;
+        };
         context.traceSink = [this]() -> TraceSink* { return &trace; };
         frame_ = std::make_unique<CMainFrame>(std::move(context));
         ASSERT_TRUE(frame_->createMainFrame(nullptr));
@@ -78,6 +84,7 @@ protected:
     test::StandinLog log_;
     package::SettingsRecord settings;
     lumox::testing::RecordingSink trace;
+    std::map<std::string, std::vector<std::uint8_t>> modules;
     std::unique_ptr<CMainFrame> frame_;
     HWND frameWindow = nullptr;
     bool frameAliveInScript = false;
@@ -99,6 +106,18 @@ TEST_F(FrameBridgeTest, CloseWaitsForTheRunningScriptThenQuits) {
     EXPECT_FALSE(IsWindow(frameWindow));
     EXPECT_EQ(frame_->bridge().context(), nullptr);
     EXPECT_FALSE(frame_->closePending);
+}
+
+TEST_F(FrameBridgeTest, TheStartupModuleEndsTheRunOnlyWithFalse) {
+    EXPECT_TRUE(frame_->runStartupModule());  // no module: nothing changes
+    EXPECT_EQ(frame_->bridge().context(), nullptr);
+    for (const auto& [source, goesOn] : std::vector<std::pair<std::string, bool>>{
+             {"started = 1; true;", true}, {"started = 1; 0;", true}, {"started = 1; false;", false}}) {
+        modules["Initialize"] = compiler::Compile(source, "Initialize", 0).module;
+        EXPECT_EQ(frame_->runStartupModule(), goesOn) << source;
+        ASSERT_NE(frame_->bridge().context(), nullptr);
+        frame_->bridge().dispatchCommand(u"Lumox_Quit", u"");
+    }
 }
 
 TEST_F(FrameBridgeTest, FullscreenCoversTheScreenAndBack) {
