@@ -310,6 +310,11 @@ std::optional<std::string> MoviePlayer::callFunction(const std::string& request)
             failure = "CallFunction: " + invoke->name + " failed";
         else if (action.compare(0, 8, "reenter ") == 0)
             reply = events_.flashCall(action.substr(8));
+        else if (action.compare(0, 6, "modal ") == 0) {
+            events_.log({"Modal", action.substr(6)});
+            events_.modal(action.substr(6));
+            reply = "<undefined/>";
+        }
         else
             reply = action;
     }

@@ -24,6 +24,8 @@ public:
     virtual void log(const std::vector<std::string>& fields) = 0;
     virtual void frameEntered() {}
     virtual void print() {}
+    // Shows a message box and returns when it is closed (a callback's reply "modal TEXT").
+    virtual void modal(const std::string& /*text*/) {}
     // Holds the timeline until the test says it has taken its screenshot (scenario "snap").
     virtual void snap(const std::string& /*name*/, std::uint32_t /*milliseconds*/) {}
 };

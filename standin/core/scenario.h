@@ -5,7 +5,8 @@
 //   fscommand CMD [ARG]     fire FSCommand (ARG is the rest of the line)
 //   call XML                fire FlashCall with the request XML
 //   callback NAME REPLY     define a movie function for CallFunction; REPLY is XML, "echo"
-//                           (the call's first argument), "fail" or "reenter XML"
+//                           (the call's first argument), "fail", "reenter XML" or "modal TEXT"
+//                           (a message box inside the call, then <undefined/>)
 //   set VAR TEXT            set a movie variable
 //   wait VAR TEXT [MS]      hold the timeline until VAR is TEXT, or MS milliseconds (10 s by
 //                           default, 60 s at most) have passed

@@ -145,6 +145,13 @@ std::string StandinControl::flashCall(const std::string& request) {
 
 void StandinControl::log(const std::vector<std::string>& fields) { WriteLog(fields); }
 
+void StandinControl::modal(const std::string& text) {
+    AddRef(); // the message box's loop may run a handler that releases the control
+    MessageBoxW(window_, WideFromUtf8(text).c_str(), L"Stand-in", MB_OK);
+    WriteLog({"ModalClosed", text});
+    Release();
+}
+
 void StandinControl::frameEntered() {
     if (window_)
         InvalidateRect(window_, nullptr, FALSE);

@@ -132,6 +132,7 @@ private:
     void log(const std::vector<std::string>& fields) override;
     void frameEntered() override;
     void print() override; // control_print.cpp
+    void modal(const std::string& text) override;
     void snap(const std::string& name, std::uint32_t milliseconds) override; // control_shapes.cpp
     // The scenario's shapes over the background, mapped by the scale mode (control_shapes.cpp).
     void paintShapes(HDC dc, const RECT& rect) const;

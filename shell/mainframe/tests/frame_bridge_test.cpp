@@ -6,6 +6,7 @@
 #include "engine/binding/native_handle.h"
 #include "engine/context/script_context.h"
 #include "engine/core/engine.h"
+#include "engine/strings/string_record.h"
 #include "engine/symbols/symbol_table.h"
 #include "engine/testing/test_engine.h"
 #include "framework/app/win_app.h"
@@ -19,13 +20,17 @@
 #include <windows.h>
 
 #include <cstring>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <thread>
 
 namespace lumox::mainframe {
 namespace {
 
 std::string blueMovie() { return ansiFromWide(test::fileFromEnvironment("LUMOX_TEST_MOVIE_BLUE")); }
+// Its movie function "boxer" shows a message box inside CallFunction.
+std::string modalMovie() { return ansiFromWide(test::fileFromEnvironment("LUMOX_TEST_MOVIE_MODAL")); }
 
 class FrameBridgeTest : public ::testing::Test {
 protected:
@@ -106,6 +111,29 @@ TEST_F(FrameBridgeTest, CloseWaitsForTheRunningScriptThenQuits) {
     EXPECT_FALSE(IsWindow(frameWindow));
     EXPECT_EQ(frame_->bridge().context(), nullptr);
     EXPECT_FALSE(frame_->closePending);
+}
+
+TEST_F(FrameBridgeTest, CloseDuringAMovieMessageBoxEndsTheBoxThenTheScriptThenThePlayer) {
+    ASSERT_TRUE(frame_->loadMovie(modalMovie()));
+    test::pumpFor(200);
+    Eval("var stage = 'before';");
+    frame_->bridge().registerMovieFunction(u"boxer");
+    HWND window = frame_->handle();
+    // As the taskbar's Close does, from outside while the box is up.
+    std::thread closer([window] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    });
+    Eval("boxer(); stage = 'after';");
+    closer.join();
+    ASSERT_NE(frame_->bridge().context(), nullptr);
+    Engine& engine = *frame_->bridge().context()->engine;
+    EXPECT_EQ(StringToAnsi(engine.globals.cells[Intern(engine, "stage")]), "after");
+    EXPECT_TRUE(log_.contains(L"ModalClosed\tClose me"));
+    EXPECT_TRUE(IsWindow(window));
+    test::pumpFor(300);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(frame_->bridge().context(), nullptr);
 }
 
 TEST_F(FrameBridgeTest, TheStartupModuleEndsTheRunOnlyWithFalse) {
