@@ -42,7 +42,16 @@ std::optional<Bytes> rewriteResources(const PeImage& image, const ResourceTree& 
     }
     const PeDirectory current = image.directory(kDirectoryResources);
     const PeSection* old = current.rva ? image.sectionAt(current.rva) : nullptr;
-    const bool inPlace = old && old == last && old->virtualAddress == current.rva &&
+    // Rebuilding in place cuts the file at the old section's data, so no other section's data
+    // (nor the headers) may lie at or after that point.
+    bool othersBefore = old && image.sizeOfHeaders() <= old->rawOffset;
+    for (const auto& s : sections) {
+        if (othersBefore && &s != old && s.rawSize != 0 &&
+            std::uint64_t(s.rawOffset) + s.rawSize > old->rawOffset) {
+            othersBefore = false;
+        }
+    }
+    const bool inPlace = old && old == last && old->virtualAddress == current.rva && othersBefore &&
                          std::size_t(old->rawOffset) + old->rawSize == image.imageDataEnd();
 
     PeSection target;

@@ -124,6 +124,36 @@ TEST(PeResources, ALastResourceSectionIsRebuiltInPlaceAndRepackagingReplacesTheP
     EXPECT_TRUE(resourcesOf(after).find(ResourceKey::text("KAVREL"), ResourceKey::text("ID")));
 }
 
+TEST(PeResources, ALastResourceSectionIsNotRebuiltInPlaceOverAnotherSectionsData) {
+    // The code section's data lies inside the resource section's: cutting the file at the
+    // resources would lose it, so the rebuilt image must keep every byte of it.
+    SyntheticPe spec;
+    spec.resourcesLast = true;
+    spec.withSymbols = false;
+    spec.resources = playerLikeResources();
+    Bytes bytes = makeSyntheticPe(spec);
+    const PeImage plain = parsed(bytes);
+    const PeSection* code = nullptr;
+    const PeSection* resources = plain.sectionAt(plain.directory(kDirectoryResources).rva);
+    for (const auto& s : plain.sections()) {
+        if (&s != resources && s.rawSize != 0) code = &s;
+    }
+    ASSERT_TRUE(code && resources);
+    const std::uint32_t size = std::min(code->rawSize, resources->rawSize);
+    pePutU32(bytes, code->headerOffset + 16, size);
+    pePutU32(bytes, code->headerOffset + 20, resources->rawOffset);
+    const PeImage before = parsed(bytes);
+    const Bytes codeBytes(bytes.begin() + resources->rawOffset, bytes.begin() + resources->rawOffset + size);
+
+    std::string error;
+    const std::optional<Bytes> out = rewriteResources(before, withPackage(resourcesOf(before)), error);
+    ASSERT_TRUE(out) << error;
+    const PeImage after = parsed(*out);
+    ASSERT_GE(out->size(), std::size_t(resources->rawOffset) + size);
+    EXPECT_TRUE(std::equal(codeBytes.begin(), codeBytes.end(), out->begin() + resources->rawOffset));
+    EXPECT_TRUE(resourcesOf(after).find(ResourceKey::text("KAVREL"), ResourceKey::text("ID")));
+}
+
 TEST(PeResources, AnImageWithoutResourcesGetsASection) {
     SyntheticPe spec;
     spec.withResources = false;
