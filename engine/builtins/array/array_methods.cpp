@@ -52,6 +52,10 @@ Value Element(const ArrayRecord* array, std::uint64_t index) {
     return value;
 }
 
+// Nested joins recurse on the host stack: deeper nesting than this stops with "stack overflow",
+// as deep script recursion does, instead of running out of stack.
+constexpr std::size_t kJoinNestingLimit = 200;
+
 // The arrays being joined right now, innermost last.
 std::vector<const ArrayRecord*>& ArraysBeingJoined() {
     static std::vector<const ArrayRecord*> arrays;
@@ -104,6 +108,7 @@ Value JoinArray(Engine& engine, ArrayRecord* array, std::u16string_view separato
     const std::uint64_t length = array->length;
     if (length == 0) return StringFromWide(engine, u"");
     if (!separator.empty() && (length - 1) > kMaxStringUnits / separator.size()) RaiseError(engine, "Out of memory");
+    if (ArraysBeingJoined().size() >= kJoinNestingLimit) RaiseError(engine, "stack overflow");
     const std::vector<StoredElement> elements = StoredElements(array);
     ArraysBeingJoined().push_back(array);
     std::u16string text;

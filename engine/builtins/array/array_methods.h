@@ -14,7 +14,8 @@ struct Engine;
 
 Value ConcatArrays(Engine& engine, const ArrayRecord* array, const Value* args);
 // The elements' ToString separated by separator; holes give nothing. An array met again while
-// it is being joined (it contains itself) gives nothing instead of recursing.
+// it is being joined (it contains itself) gives nothing instead of recursing; arrays nested more
+// than 200 deep stop with the runtime error "stack overflow".
 Value JoinArray(Engine& engine, ArrayRecord* array, std::u16string_view separator);
 Value PopElement(Engine& engine, ArrayRecord* array);
 Value PushElements(Engine& engine, ArrayRecord* array, const Value* args);
