@@ -1,18 +1,6 @@
 #include "engine/builtins/array/element_table.h"
 
 namespace lumox {
-namespace {
-
-// Drops every element: the record's element storage becomes that of a new array. The blocks it
-// held are no longer referenced and go with the next collection.
-void ClearElements(ArrayRecord* array) {
-    array->buckets = nullptr;
-    array->dense = nullptr;
-    array->denseCount = 0;
-    array->denseCapacity = 0;
-}
-
-} // namespace
 
 std::vector<StoredElement> StoredElements(const ArrayRecord* array) {
     std::vector<std::uint64_t> indexes;
@@ -29,7 +17,7 @@ std::vector<StoredElement> StoredElements(const ArrayRecord* array) {
 
 void ReplaceElements(Engine& engine, ArrayRecord* array, const std::vector<StoredElement>& elements) {
     const std::uint64_t length = array->length;
-    ClearElements(array);
+    ArrayClear(engine, array);
     for (const StoredElement& element : elements) ArrayPut(engine, array, element.index, element.value);
     array->length = length;
 }
