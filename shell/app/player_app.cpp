@@ -3,6 +3,7 @@
 #include "shell/app/hook_run.h"
 #include "shell/app/install_hook.h"
 #include "shell/app/script_engine_setup.h"
+#include "engine/context/script_context.h"
 #include "shell/package/win32_host_system.h"
 #include "shell/package/win32_registry_profile.h"
 #include "shell/package/win32_resources.h"
@@ -88,11 +89,31 @@ bool PlayerApp::startNormally() {
         break;
     }
     run_.emplace(std::move(*started.run));
-    // The main window and the movie come later; until then a normal start ends here.
+
+    // The script side of the window: the packaged modules, contexts with the player's classes,
+    // and the trace file, which closes with the context at close.
+    modules_ = std::make_unique<package::ModuleCache>(resources_, report);
+    window_.moduleResource = [this](std::string_view name) { return modules_->moduleResource(name); };
+    window_.createContext = [] { return CreateContext(); };
+    window_.traceSink = [this]() -> TraceSink* { return traceFile_.get(); };
+    window_.onClosing = [this] { traceFile_.reset(); };
+    if (window_.start(*this, run_->settings, run_->movieList, run_->temporaryFolder->path())) return true;
+    // Ended during start-up (a start-up module that returned false, say): the frame and its
+    // control go now, while OLE is still up.
+    window_.stop();
     return false;
 }
 
+bool PlayerApp::OnIdle(long count) {
+    if (window_.onIdle()) return true;
+    return WinApp::OnIdle(count);
+}
+
 int PlayerApp::ExitInstance() {
+    // WM_ENDSESSION runs the clean-up itself; the loop's own call may follow.
+    if (exited_) return WinApp::ExitInstance();
+    exited_ = true;
+    window_.stop();
     if (!installHookMode_) {
         // The records go, and with the run its temporary folder.
         run_.reset();

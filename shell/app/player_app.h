@@ -5,6 +5,9 @@
 #include "framework/app/win_app.h"
 #include "shell/app/package_start.h"
 #include "shell/app/trace_file.h"
+#include "shell/mainframe/player_window.h"
+#include "shell/package/module_cache.h"
+#include "shell/package/win32_resources.h"
 
 #include <memory>
 #include <optional>
@@ -19,6 +22,8 @@ public:
 
     bool InitInstance() override;
     int ExitInstance() override;
+    // One module queued by Lumox_AsynRun per idle pass.
+    bool OnIdle(long count) override;
 
 private:
     void runInstallHook(const std::string& moduleName);
@@ -30,7 +35,11 @@ private:
     std::unique_ptr<TraceFile> traceFile_;
     bool installHookMode_ = false;
     bool socketsStarted_ = false;
+    bool exited_ = false;
     std::optional<PlayerRun> run_;
+    package::Win32Resources resources_;
+    std::unique_ptr<package::ModuleCache> modules_;
+    mainframe::PlayerWindow window_;
 };
 
 } // namespace lumox::app

@@ -239,13 +239,16 @@ protected:
         writeWholeFile(dir_ + "after.lxs", "trace(\"AfterInstall ran, \", 6 * 7);\n");
         writeWholeFile(dir_ + "before.lxc", moduleFile("beforeUninstRan"));
         writeWholeFile(dir_ + "round.msk", "mask bytes");
+        // A start-up module that ends the run silently before the window shows, so that a normal
+        // start of these packages ends by itself.
+        writeWholeFile(dir_ + "init.lxs", "false;\n");
     }
     ~Player() override { SHDeleteKeyA(HKEY_CURRENT_USER, ("Software\\" + key_).c_str()); }
 
     std::string description(const std::string& caption) const {
         return R"({"identifier": ")" + key_ + R"(/Profile", "settings": {"applicationName": "E2E", "caption": ")" + caption +
                R"(", "width": 321}, "mainMovie": "Movies/Main.swf", "files": "files", "compression": 0,
-               "modules": {"AfterInstall": "after.lxs", "BeforeUninst": "before.lxc"}, "masks": {"round": "round.msk"}})";
+               "modules": {"AfterInstall": "after.lxs", "BeforeUninst": "before.lxc", "Initialize": "init.lxs"}, "masks": {"round": "round.msk"}})";
     }
 
     std::string pack(const std::string& caption, const std::string& name = "app.exe") {
