@@ -1,11 +1,5 @@
 #include "bench/compiler/run_time_suite.h"
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace lumox::bench {
 namespace {
@@ -50,89 +44,10 @@ const std::vector<SuiteProgram> kPrograms = {
      "function inc(k) { this.n = this.n + k; }\n"
      "function run() { var o = {n: 0}; o.inc = inc; for (var i = 0; i < 1000000; i++) o.inc(1); return o.n; }\n"
      "print(run());\n"},
-};
-
-struct Timing {
-    double seconds = -1;
-    std::string output;
-};
-
-std::string WriteTemp(const std::string& text, const char* suffix) {
-    char path[] = "/tmp/lumox-bench-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) return "";
-    close(fd);
-    const std::string named = std::string(path) + suffix;
-    std::rename(path, named.c_str());
-    std::ofstream(named) << text;
-    return named;
-}
-
-// The best of three runs of `command file`; its first output line is kept.
-Timing Time(const std::string& command, const std::string& file) {
-    Timing timing;
-    for (int round = 0; round < 3; ++round) {
-        const std::string line = command + " " + file + " 2>&1";
-        const auto start = std::chrono::steady_clock::now();
-        std::FILE* pipe = popen(line.c_str(), "r");
-        if (pipe == nullptr) return timing;
-        std::string output;
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-        const int status = pclose(pipe);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (status != 0) {
-            timing.seconds = -1;
-            timing.output = output;
-            return timing;
-        }
-        while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) output.pop_back();
-        timing.output = output;
-        if (timing.seconds < 0 || seconds < timing.seconds) timing.seconds = seconds;
-    }
-    return timing;
-}
-
-} // namespace
+};} // namespace
 
 const std::vector<SuiteProgram>& SuitePrograms() { return kPrograms; }
 
-bool RunSuite(const std::string& lumoxTool) {
-    struct Peer {
-        const char* name;
-        std::string command;
-        const std::string SuiteProgram::*source;
-        const char* suffix;
-    };
-    const Peer peers[] = {
-        {"lumox", lumoxTool + " run -p", &SuiteProgram::lumox, ".lxs"},
-        {"lua5.4", "lua5.4", &SuiteProgram::lua, ".lua"},
-        {"duk", "duk", &SuiteProgram::javascript, ".js"},
-        {"mujs", "mujs", &SuiteProgram::javascript, ".js"},
-    };
-    bool ok = true;
-    std::printf("\n%-26s %10s %10s %10s %10s   %s\n", "program (seconds)", "lumox", "lua5.4", "duk", "mujs",
-                "lumox/duk  lumox/lua  lumox/mujs");
-    for (const SuiteProgram& program : kPrograms) {
-        Timing timings[4];
-        for (int p = 0; p < 4; ++p) {
-            const std::string file = WriteTemp(program.*(peers[p].source), peers[p].suffix);
-            timings[p] = Time(peers[p].command, file);
-            std::remove(file.c_str());
-        }
-        std::printf("%-26s", program.name.c_str());
-        for (const Timing& t : timings) std::printf(" %10.3f", t.seconds);
-        const auto ratio = [&](int p) { return timings[p].seconds > 0 ? timings[0].seconds / timings[p].seconds : 0; };
-        std::printf("   %8.2fx  %8.2fx  %8.2fx\n", ratio(2), ratio(1), ratio(3));
-        for (int p = 1; p < 4; ++p) {
-            if (timings[p].output != timings[0].output || timings[p].seconds < 0) {
-                std::printf("  ! %s gave \"%.60s\", lumox \"%.60s\"\n", peers[p].name, timings[p].output.c_str(),
-                            timings[0].output.c_str());
-                ok = false;
-            }
-        }
-    }
-    return ok;
-}
+bool RunSuite(const std::string& lumoxTool) { return RunPeerSuite(kPrograms, lumoxTool); }
 
 } // namespace lumox::bench

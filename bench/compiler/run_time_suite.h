@@ -2,17 +2,12 @@
 // as a process of its interpreter; the best of three wall times counts.
 #pragma once
 
+#include "bench/common/peer_suite.h"
+
 #include <string>
 #include <vector>
 
 namespace lumox::bench {
-
-struct SuiteProgram {
-    std::string name;
-    std::string lumox;
-    std::string lua;
-    std::string javascript;
-};
 
 const std::vector<SuiteProgram>& SuitePrograms();
 
