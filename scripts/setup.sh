@@ -8,6 +8,7 @@ packages=(
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386
   xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
+  pulseaudio pulseaudio-utils
   libboost1.81-dev zlib1g-dev libz-mingw-w64-dev nlohmann-json3-dev libffi-dev
   libgtest-dev googletest
   clang-14 libclang-rt-14-dev

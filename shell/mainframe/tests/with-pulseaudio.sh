@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs one win32 test program with a PulseAudio server of its own as the audio device:
+#   with-pulseaudio.sh WINE_ENV PROGRAM [ARG ...]
+# The server has a null sink as its only (and default) sink, lives in a private runtime folder
+# and home, never exits while idle, and is stopped when the program ends, whatever happens.
+# Wine picks its PulseAudio driver when a server answers; the ALSA driver is switched off for
+# this program only, so that a server that does not answer gives no devices instead of the
+# tree's null ALSA devices. The program learns the sink's description from LUMOX_TEST_SINK.
+set -uo pipefail
+wine_env=$1; shift
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/lumox-pulse.XXXXXX")
+server=""
+stop_server() {
+    if [ -n "$server" ]; then
+        kill "$server" 2>/dev/null
+        wait "$server" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap stop_server EXIT
+
+mkdir -p "$work/run" "$work/home"
+socket="$work/run/native"
+sink=lumox_speakers
+export LUMOX_TEST_SINK=LumoxTestSpeakers
+printf 'autospawn = no\n' >"$work/client.conf"
+
+# Nothing of the machine's: no default script, no configuration, state or session bus of the
+# user's, no display to start a bus through.
+env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/home/.config" \
+    PULSE_RUNTIME_PATH="$work/run/pulse" PULSE_STATE_PATH="$work/state" \
+    PULSE_CLIENTCONFIG="$work/client.conf" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" \
+    pulseaudio -n --daemonize=no --system=no --use-pid-file=no --exit-idle-time=-1 \
+        --realtime=no --high-priority=no --log-target=file:"$work/server.log" \
+        -L "module-null-sink sink_name=$sink sink_properties=device.description=$LUMOX_TEST_SINK" \
+        -L "module-native-protocol-unix socket=$socket auth-anonymous=1" \
+        </dev/null >/dev/null 2>&1 &
+server=$!
+
+export PULSE_SERVER="unix:$socket" PULSE_CLIENTCONFIG="$work/client.conf"
+ready=""
+for _ in $(seq 100); do
+    if ! kill -0 "$server" 2>/dev/null; then break; fi
+    if pactl info >/dev/null 2>&1; then ready=1; break; fi
+    sleep 0.1
+done
+if [ -z "$ready" ] || ! pactl set-default-sink "$sink" >/dev/null 2>&1; then
+    echo "with-pulseaudio: the server did not start" >&2
+    cat "$work/server.log" >&2 2>/dev/null
+    exit 1
+fi
+
+. "$wine_env"
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv=d"
+wine "$@"
+rc=$?
+exit "$rc"
