@@ -38,7 +38,8 @@ env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$w
         </dev/null >/dev/null 2>&1 &
 server=$!
 
-export PULSE_SERVER="unix:$socket" PULSE_CLIENTCONFIG="$work/client.conf"
+# The clients (pactl, the program) keep their runtime files in the private folder too.
+export PULSE_SERVER="unix:$socket" PULSE_CLIENTCONFIG="$work/client.conf" XDG_RUNTIME_DIR="$work/run"
 ready=""
 for _ in $(seq 100); do
     if ! kill -0 "$server" 2>/dev/null; then break; fi
