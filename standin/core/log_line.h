@@ -13,6 +13,7 @@
 //   FlashCall     request                       the FlashCall event is about to be fired
 //   Return        text                          what SetReturnValue gave during that FlashCall
 //                                               (empty when it was not called)
+//   Kept          name  text                    a "call =NAME" step kept that answer under NAME
 //   CallFunction  request                       the container called CallFunction
 //   Reply         xml                           CallFunction's answer
 //   SetVariable   name  value                   the container wrote a movie variable

@@ -64,6 +64,7 @@ void MoviePlayer::unload() {
     wait_.reset();
     variables_.clear();
     callbacks_.clear();
+    kept_.clear();
     shapes_.clear();
     labels_.clear();
     jump_.reset();
@@ -261,10 +262,23 @@ void MoviePlayer::runPendingSteps() {
     runningSteps_ = false;
 }
 
-void MoviePlayer::runStep(const Step& step) {
+void MoviePlayer::runStep(const Step& written) {
+    Step step = written;
+    if (!kept_.empty()) {
+        step.first = ExpandKept(step.first, kept_);
+        if (step.kind != Step::Call) // there it is the name to keep under
+            step.second = ExpandKept(step.second, kept_);
+    }
     switch (step.kind) {
     case Step::FsCommand: events_.fsCommand(step.first, step.second); break;
-    case Step::Call: events_.flashCall(step.first); break;
+    case Step::Call: {
+        std::string answer = events_.flashCall(step.first);
+        if (!step.second.empty()) {
+            events_.log({"Kept", step.second, answer});
+            kept_[step.second] = std::move(answer);
+        }
+        break;
+    }
     case Step::Callback: callbacks_[step.first] = step.second; break;
     case Step::Set: setVariable(step.first, step.second); break;
     case Step::Wait:

@@ -100,6 +100,7 @@ private:
     std::optional<Wait> wait_;
     std::map<std::string, std::string> variables_;
     std::map<std::string, std::string> callbacks_;
+    std::map<std::string, std::string, std::less<>> kept_; // answers of "call =NAME" steps
     std::map<int, std::string> labels_;  // 0-based frame -> label
     std::optional<int> jump_;            // a GotoFrame action, taken at the next tick
     std::uint64_t now_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -9,18 +10,21 @@
 namespace lumox::standin {
 namespace {
 
-swf::Movie TimelineMovie() {
-    std::ifstream in(TIMELINE_MOVIE, std::ios::binary);
+swf::Movie MovieFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     swf::MovieResult read = swf::ReadMovie(file);
-    EXPECT_TRUE(read.movie) << TIMELINE_MOVIE << ": " << read.error;
+    EXPECT_TRUE(read.movie) << path << ": " << read.error;
     return read.movie ? std::move(*read.movie) : swf::Movie{};
 }
+
+swf::Movie TimelineMovie() { return MovieFile(TIMELINE_MOVIE); }
 
 // Records every event as one text, fields joined by '|'.
 struct Recorder : MovieEvents {
     std::vector<std::string> events;
     std::string flashCallAnswer = "<string>answer</string>";
+    std::deque<std::string> nextAnswers; // answered first, one a call
     std::function<void(const std::string&)> onFsCommand;
 
     void fsCommand(const std::string& command, const std::string& argument) override {
@@ -30,7 +34,11 @@ struct Recorder : MovieEvents {
     }
     std::string flashCall(const std::string& request) override {
         events.push_back("FlashCall|" + request);
-        return flashCallAnswer;
+        if (nextAnswers.empty())
+            return flashCallAnswer;
+        std::string answer = std::move(nextAnswers.front());
+        nextAnswers.pop_front();
+        return answer;
     }
     void log(const std::vector<std::string>& fields) override {
         std::string line;
@@ -127,6 +135,31 @@ TEST_F(StandinPlayer, CallFunctionReplies) {
         expected.insert(expected.end(), c.events.begin(), c.events.end());
         EXPECT_EQ(events.take(), expected);
     }
+}
+
+TEST(StandinKeptCalls, LaterStepsUseTheKeptAnswers) {
+    Recorder events;
+    events.nextAnswers = {"<number>7</number>", "<string>done</string>", "<number>8</number>"};
+    MoviePlayer player{events};
+    player.load(MovieFile(KEPT_MOVIE));
+    player.tick(0);
+    EXPECT_EQ(events.take(), (std::vector<std::string>{
+                                 "FlashCall|<invoke name=\"lumox_new\"/>",
+                                 "Kept|ref|<number>7</number>",
+                                 "FlashCall|<invoke name=\"lumox_call\"><arguments><number>7</number></arguments></invoke>",
+                                 "FSCommand|<number>7</number>|${unknown} <number>7</number>",
+                                 "FlashCall|<again/>",
+                                 "Kept|ref|<number>8</number>", // a later keep replaces the text
+                                 "Log|now <number>8</number>",
+                             }));
+    // The next load starts with nothing kept.
+    player.load(MovieFile(KEPT_MOVIE));
+    events.nextAnswers = {""};
+    player.tick(100);
+    const std::vector<std::string> again = events.take();
+    ASSERT_GE(again.size(), 3u);
+    EXPECT_EQ(again[1], "Kept|ref|");
+    EXPECT_EQ(again[2], "FlashCall|<invoke name=\"lumox_call\"><arguments></arguments></invoke>");
 }
 
 TEST_F(StandinPlayer, TimelineMethods) {

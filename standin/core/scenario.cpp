@@ -1,6 +1,7 @@
 #include "standin/core/scenario.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 
 namespace lumox::standin {
@@ -22,6 +23,12 @@ std::string_view FirstWord(std::string_view& s) {
     const std::string_view word = s.substr(0, end);
     s = end == std::string_view::npos ? std::string_view{} : Trim(s.substr(end));
     return word;
+}
+
+bool IsKeptName(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
 }
 
 bool ParseNumber(std::string_view s, std::uint64_t& value) {
@@ -70,6 +77,16 @@ void Scenario::parse(std::string_view text, int frame) {
             }
         } else if (word == "call") {
             step.kind = Step::Call;
+            if (!rest.empty() && rest.front() == '=') {
+                rest.remove_prefix(1);
+                const bool joined = !rest.empty() && rest.front() != ' ' && rest.front() != '\t';
+                const std::string_view name = FirstWord(rest);
+                if (!joined || !IsKeptName(name) || rest.empty()) {
+                    fail("call =NAME XML needs a name of letters, digits and '_' and a request");
+                    continue;
+                }
+                step.second = std::string(name);
+            }
             step.first = std::string(rest);
         } else if (word == "wait") {
             step.kind = Step::Wait;
@@ -141,6 +158,26 @@ void Scenario::parse(std::string_view text, int frame) {
         }
         frames[frame].push_back(std::move(step));
     }
+}
+
+std::string ExpandKept(std::string_view text, const std::map<std::string, std::string, std::less<>>& kept) {
+    std::string out;
+    for (;;) {
+        const std::size_t open = text.find("${");
+        const std::size_t close = open == std::string_view::npos ? open : text.find('}', open + 2);
+        if (close == std::string_view::npos) break;
+        const auto found = kept.find(text.substr(open + 2, close - open - 2));
+        if (found == kept.end()) {
+            out += text.substr(0, open + 2); // not a kept name: as written, and look on after "${"
+            text.remove_prefix(open + 2);
+            continue;
+        }
+        out += text.substr(0, open);
+        out += found->second;
+        text.remove_prefix(close + 1);
+    }
+    out += text;
+    return out;
 }
 
 } // namespace lumox::standin

@@ -4,6 +4,8 @@
 //                           steps before any "frame" line belong to the frame holding the tag
 //   fscommand CMD [ARG]     fire FSCommand (ARG is the rest of the line)
 //   call XML                fire FlashCall with the request XML
+//   call =NAME XML          the same, and keep what the container returned under NAME (logged
+//                           as a Kept line); NAME is letters, digits and '_'
 //   callback NAME REPLY     define a movie function for CallFunction; REPLY is XML, "echo"
 //                           (the call's first argument), "fail", "reenter XML" or "modal TEXT"
 //                           (a message box inside the call, then <undefined/>)
@@ -22,6 +24,10 @@
 //                           from now on paint that rectangle of movie pixels (mapped to the
 //                           window by the scale mode, as the player maps mask files) in that
 //                           colour, ALPHA 0-255 (255 by default) blended over what is below
+//
+// In the texts of every step, "${NAME}" stands for the text kept under NAME by an earlier
+// "call =NAME" (e.g. an object's reference number handed back in a later call); a name that
+// nothing was kept under stays as written.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +41,7 @@ namespace lumox::standin {
 struct Step {
     enum Kind { FsCommand, Call, Callback, Set, Wait, Log, Quit, Print, Stop, Play, Goto, Snap, Shape } kind = Log;
     std::string first;  // CMD, XML, NAME, VAR, TEXT
-    std::string second; // ARG, REPLY, TEXT
+    std::string second; // ARG, REPLY, TEXT; for call: the NAME to keep the answer under
     std::uint32_t milliseconds = 0;
     std::vector<std::int64_t> numbers; // goto: the frame; shape: x, y, width, height, rgb, alpha
 };
@@ -52,5 +58,9 @@ struct Scenario {
     // Adds the steps of one scenario text found in the given frame.
     void parse(std::string_view text, int frame = 1);
 };
+
+// The text with every "${NAME}" of a kept name replaced by its kept text, in one pass (a kept
+// text holding "${...}" is not expanded again).
+std::string ExpandKept(std::string_view text, const std::map<std::string, std::string, std::less<>>& kept);
 
 } // namespace lumox::standin

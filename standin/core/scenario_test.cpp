@@ -46,6 +46,47 @@ TEST(StandinScenario, StepsByFrame) {
     EXPECT_EQ(f2[9].kind, Step::Print);
 }
 
+TEST(StandinScenario, CallsThatKeepTheirAnswer) {
+    Scenario s;
+    s.parse("call =ref_1 <invoke name=\"lumox_new\"/>\n"
+            "call =  x <a/>\n"   // the name follows '=' directly
+            "call = <a/>\n"
+            "call =a-b <a/>\n"
+            "call =alone\n"
+            "call <invoke name=\"f\">=not a name</invoke>\n",
+            1);
+    EXPECT_EQ(s.errors.size(), 4u);
+    const std::vector<Step>& f = s.frames[1];
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0].kind, Step::Call);
+    EXPECT_EQ(f[0].first, "<invoke name=\"lumox_new\"/>");
+    EXPECT_EQ(f[0].second, "ref_1");
+    EXPECT_EQ(f[1].second, "");
+    EXPECT_EQ(f[1].first, "<invoke name=\"f\">=not a name</invoke>");
+}
+
+TEST(StandinScenario, KeptTextsReplaceTheirNames) {
+    const std::map<std::string, std::string, std::less<>> kept{
+        {"n", "<number>3</number>"}, {"loop", "${n}"}, {"empty", ""}};
+    const struct {
+        const char* text;
+        const char* expanded;
+    } cases[] = {
+        {"${n}", "<number>3</number>"},
+        {"a ${n} b ${n}", "a <number>3</number> b <number>3</number>"},
+        {"[${empty}]", "[]"},
+        {"${loop}", "${n}"},              // one pass: a kept text is not expanded again
+        {"${other} ${n}", "${other} <number>3</number>"},
+        {"$${n}}", "$<number>3</number>}"},
+        {"${${n}}", "${<number>3</number>}"},
+        {"${n", "${n"},
+        {"no names", "no names"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExpandKept(c.text, kept), c.expanded) << c.text;
+}
+
 TEST(StandinScenario, BadLinesAreReportedNotRun) {
     Scenario s;
     s.parse("frame 0\nframe x\njump 3\nfscommand\ncallback name\nwait\nlog ok", 3);
