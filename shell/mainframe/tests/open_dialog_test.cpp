@@ -153,10 +153,12 @@ bool listedStartingWith(const std::vector<std::string>& names, const std::string
 
 class OpenDialogBrowseTest : public testing::Test {
 protected:
+    static constexpr const char* kFiles[] = {"clip.swf", "projector.spl", "readme.txt"};
+
     void SetUp() override {
         // The file dialog starts in the current folder: one with two movies and a text file.
         folder_ = ansiFromWide(test::makeTempFolder(L"open-browse"));
-        for (const char* name : {"clip.swf", "projector.spl", "readme.txt"}) {
+        for (const char* name : kFiles) {
             const std::string path = folder_ + "\\" + name;
             HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
             ASSERT_NE(file, INVALID_HANDLE_VALUE);
@@ -167,7 +169,11 @@ protected:
         previousFolder_ = current;
         ASSERT_TRUE(SetCurrentDirectoryA(folder_.c_str()));
     }
-    void TearDown() override { SetCurrentDirectoryA(previousFolder_.c_str()); }
+    void TearDown() override {
+        SetCurrentDirectoryA(previousFolder_.c_str());
+        for (const char* name : kFiles) DeleteFileA((folder_ + "\\" + name).c_str());
+        RemoveDirectoryA(folder_.c_str());
+    }
 
     // Runs "Open" with the driver; the dialog's result and location.
     std::pair<INT_PTR, std::string> runOpen(BrowseDriver& driver) {

@@ -231,6 +231,7 @@ TEST_F(SpeakerMuteTest, StartUpMutesAndExitRestores) {
         EXPECT_EQ(mixerZeroSpeakersMute(), std::optional<bool>(c.mutedBefore));
         test::pumpFor(20);
     }
+    RemoveDirectoryA(temporary.c_str());
 }
 
 } // namespace
