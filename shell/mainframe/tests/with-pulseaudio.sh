@@ -10,8 +10,9 @@ set -uo pipefail
 wine_env=$1; shift
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/lumox-pulse.XXXXXX")
-server=""
+server="" watchdog=""
 stop_server() {
+    [ -n "$watchdog" ] && kill "$watchdog" 2>/dev/null
     if [ -n "$server" ]; then
         kill "$server" 2>/dev/null
         wait "$server" 2>/dev/null
@@ -37,6 +38,11 @@ env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$w
         -L "module-native-protocol-unix socket=$socket auth-anonymous=1" \
         </dev/null >/dev/null 2>&1 &
 server=$!
+# A script killed outright (a test time-out) runs no trap: the server then goes with it.
+script=$$
+( while kill -0 "$script" 2>/dev/null; do sleep 1; done; kill "$server" 2>/dev/null; rm -rf "$work" ) \
+    </dev/null >/dev/null 2>&1 &
+watchdog=$!
 
 # The clients (pactl, the program) keep their runtime files in the private folder too.
 export PULSE_SERVER="unix:$socket" PULSE_CLIENTCONFIG="$work/client.conf" XDG_RUNTIME_DIR="$work/run"
