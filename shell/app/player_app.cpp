@@ -4,7 +4,6 @@
 #include "shell/app/install_hook.h"
 #include "shell/app/script_engine_setup.h"
 #include "engine/context/script_context.h"
-#include "shell/package/win32_host_system.h"
 #include "shell/package/win32_registry_profile.h"
 #include "shell/package/win32_resources.h"
 
@@ -73,12 +72,11 @@ bool PlayerApp::startNormally() {
     if (!enableControlContainer()) return false;
 
     package::Win32Resources resources;
-    package::Win32HostSystem system;
     const ProfileOpener openProfile = [](const std::string& key, const std::string& profile) {
         return std::make_unique<package::Win32RegistryProfile>(key, profile);
     };
     const package::BlobReporter report = [this](const std::string& message) { showError(message); };
-    StartResult started = startPackage(resources, system, openProfile, title_, report);
+    StartResult started = startPackage(resources, system_, openProfile, title_, report);
     switch (started.failure) {
     case StartFailure::InvalidIdentifier:
         showError("Invalid application data");

@@ -7,6 +7,7 @@
 #include "shell/app/trace_file.h"
 #include "shell/mainframe/player_window.h"
 #include "shell/package/module_cache.h"
+#include "shell/package/win32_host_system.h"
 #include "shell/package/win32_resources.h"
 
 #include <memory>
@@ -36,6 +37,8 @@ private:
     bool installHookMode_ = false;
     bool socketsStarted_ = false;
     bool exited_ = false;
+    // The run's temporary folder removes itself through this at exit: it outlives the run.
+    package::Win32HostSystem system_;
     std::optional<PlayerRun> run_;
     package::Win32Resources resources_;
     std::unique_ptr<package::ModuleCache> modules_;

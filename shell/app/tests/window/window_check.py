@@ -1,0 +1,317 @@
+#!/usr/bin/env python3
+"""The player's main window tried as a user would: a package built by lumox-pack.exe from a JSON
+description (package.json beside this file, with each case's settings over it), run under Wine on
+the session's Xvfb screen (1280x1024), looked at with "import -window root" at the movie's "snap"
+points, driven with xdotool, and its stand-in control's log read.
+
+    window_check.py CASE --emulator WINE --pack LUMOX-PACK.EXE --player LUMOX-PLAYER.EXE
+                         --probe WINDOW-PROBE.EXE --work FOLDER --movie NAME=FILE.swf ...
+
+The work folder keeps the last run's descriptions, logs and screenshots for a look after a
+failure. Every check that fails says what was seen; the exit code is 0 only when all held.
+
+Facts of Wine and Xvfb the steps rely on: without a window manager the keyboard follows the
+pointer, so keys are sent with the pointer over the window, and modifiers go down and up one by
+one (a chained "ctrl+q" lets them go before the key); windows are found by their exact title.
+"""
+import argparse
+import copy
+import getpass
+import json
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCREEN_W, SCREEN_H = 1280, 1024
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def winpath(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def unixpath(path):
+    """A Wine path as the Unix path it stands for (drive C: is the prefix's, Z: the root)."""
+    drive, rest = path[:2].upper(), path[2:].replace("\\", "/")
+    if drive == "Z:":
+        return rest
+    return os.path.join(os.environ["WINEPREFIX"], "drive_" + drive[0].lower()) + rest
+
+
+def temporary_base():
+    # Wine sets TMP from the prefix's registry whatever the caller's environment says.
+    return os.path.join(os.environ["WINEPREFIX"], "drive_c", "users", getpass.getuser(), "Temp")
+
+
+def guid_folders():
+    pattern = re.compile(r"^\{[0-9A-F-]{36}\}$", re.I)
+    base = temporary_base()
+    return {name for name in os.listdir(base) if pattern.match(name)} if os.path.isdir(base) else set()
+
+
+class Screen:
+    """One screenshot of the whole X screen, as RGB bytes."""
+
+    def __init__(self, png):
+        subprocess.run(["import", "-window", "root", png], check=True)
+        raw = subprocess.run(["convert", png, "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
+        check(len(raw) == SCREEN_W * SCREEN_H * 3, f"a screenshot of {len(raw)} bytes, not 1280x1024")
+        self.raw, self.png = raw, png
+
+    def pixel(self, x, y):
+        at = (y * SCREEN_W + x) * 3
+        return tuple(self.raw[at:at + 3])
+
+    def hex(self, x, y):
+        return "%02x%02x%02x" % self.pixel(x, y)
+
+    def count(self, rgb, left, top, width, height):
+        """How many pixels of one colour a rectangle holds (the parts on the screen)."""
+        needle = bytes.fromhex(rgb)
+        left, right = max(left, 0), min(left + width, SCREEN_W)
+        found = 0
+        for y in range(max(top, 0), min(top + height, SCREEN_H)):
+            line = self.raw[(y * SCREEN_W + left) * 3:(y * SCREEN_W + right) * 3]
+            found += sum(1 for i in range(0, len(line), 3) if line[i:i + 3] == needle) if needle in line else 0
+        return found
+
+    def ring(self, rgb, left, top, width, height):
+        """How many pixels of one colour lie on the one-pixel ring just outside a rectangle."""
+        return (self.count(rgb, left - 1, top - 1, width + 2, 1) + self.count(rgb, left - 1, top + height, width + 2, 1)
+                + self.count(rgb, left - 1, top, 1, height) + self.count(rgb, left + width, top, 1, height))
+
+
+def near(rgb, expected, tolerance=3):
+    return all(abs(a - b) <= tolerance for a, b in zip(rgb, bytes.fromhex(expected)))
+
+
+class Session:
+    """One packaged player: its description, its build, its run and what it left."""
+
+    def __init__(self, args, name):
+        self.args = args
+        self.name = name
+        self.dir = os.path.join(args.work, name)
+        shutil.rmtree(self.dir, ignore_errors=True)
+        os.makedirs(os.path.join(self.dir, "files"))
+        self.log = os.path.join(self.dir, "standin.log")
+        self.process = None
+        self.key = "LumoxWindowTest-" + args.case
+        self.shots = 0
+
+    def wine(self, *command, capture=True, env=None):
+        return subprocess.run([self.args.emulator, *command], capture_output=capture, text=True,
+                              stdin=subprocess.DEVNULL, env=env, timeout=60)
+
+    def probe(self, *command):
+        return self.wine(self.args.probe, *command)
+
+    def pack(self, settings, movie="demo", masks=None, extra=None):
+        with open(os.path.join(HERE, "package.json")) as f:
+            description = json.load(f)
+        description["identifier"] = self.key + "/Demo"
+        description["settings"].update(settings)
+        if movie:
+            shutil.copy(self.args.movies[movie], os.path.join(self.dir, "files", "main.swf"))
+        else:
+            del description["mainMovie"]
+        if masks:
+            description["masks"] = {}
+            for mask, data in masks.items():
+                if data is None:
+                    description["masks"][mask] = None
+                    continue
+                with open(os.path.join(self.dir, mask + ".msk"), "wb") as f:
+                    f.write(data)
+                description["masks"][mask] = mask + ".msk"
+        description.update(extra or {})
+        with open(os.path.join(self.dir, "app.json"), "w") as f:
+            json.dump(description, f, indent=1)
+        self.exe = os.path.join(self.dir, "app.exe")
+        built = self.wine(self.args.pack, winpath(os.path.join(self.dir, "app.json")), "-o", winpath(self.exe),
+                          "--player", winpath(self.args.player))
+        check(built.returncode == 0, f"lumox-pack failed ({built.returncode}): {built.stdout}{built.stderr}")
+
+    def start(self, environment=None):
+        self.before = guid_folders()
+        env = dict(os.environ, LUMOX_STANDIN_LOG=winpath(self.log), **(environment or {}))
+        # Wine's background services keep the first process's output open: none of it is piped.
+        self.process = subprocess.Popen([self.args.emulator, self.exe], stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+
+    def lines(self):
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                return [line.rstrip("\n").split("\t") for line in f]
+        except FileNotFoundError:
+            return []
+
+    def logged(self, *fields):
+        return [line for line in self.lines() if line[:len(fields)] == list(fields)]
+
+    def wait_for(self, what, test, seconds=15):
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            result = test()
+            if result:
+                return result
+            check(self.process is None or self.process.poll() is None,
+                  f"the player ended (exit code {self.process and self.process.returncode}) while waiting for {what}")
+            time.sleep(0.1)
+        raise Failure(f"no {what} within {seconds} s; the log has:\n" + self.log_text())
+
+    def wait_logged(self, *fields, seconds=15):
+        return self.wait_for("log line " + " ".join(fields), lambda: self.logged(*fields), seconds)
+
+    def log_text(self):
+        return "\n".join("\t".join(line) for line in self.lines()[-40:])
+
+    def window(self, title="Demo"):
+        shown = self.probe("info", title)
+        check(shown.returncode == 0, f"no visible window named {title!r}")
+        info = dict(re.findall(r"(\w+)=(\S+)", shown.stdout))
+        return {k: int(v, 0) for k, v in info.items()}
+
+    def wait_window(self, title="Demo", seconds=15):
+        return self.wait_for(f"window named {title!r}",
+                             lambda: subprocess.run(["xdotool", "search", "--name", f"^{re.escape(title)}$"],
+                                                    capture_output=True).returncode == 0, seconds)
+
+    def snap(self, name="shown"):
+        """Waits for the movie's snap point, takes the screenshot, lets the movie go on."""
+        self.wait_logged("Snap", name)
+        time.sleep(0.3)  # the paints of the frame that holds
+        self.shots += 1
+        screen = Screen(os.path.join(self.dir, f"screen-{self.shots}-{name}.png"))
+        open(self.log + "." + name + ".done", "w").close()
+        return screen
+
+    def temporary_folder(self):
+        """The run's temporary folder, from the path of the movie it extracted."""
+        movies = self.logged("Put", "Movie")
+        check(movies, "no Put Movie in the log:\n" + self.log_text())
+        path = movies[0][2].replace("\\\\", "\\")
+        match = re.match(r"(.*\\\{[0-9A-F-]{36}\})\\", path, re.I)
+        check(match, f"the movie {path} is not in a temporary folder")
+        return unixpath(match.group(1))
+
+    def point_at(self, x, y):
+        subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+        time.sleep(0.2)
+
+    def keys(self, *steps):
+        """xdotool key steps one by one: "down:Control_L", "up:Control_L", "key:q"."""
+        for step in steps:
+            how, key = step.split(":")
+            subprocess.run(["xdotool", {"down": "keydown", "up": "keyup", "key": "key"}[how], key], check=True)
+            time.sleep(0.1)
+
+    def alt_f4(self, x=SCREEN_W // 2, y=SCREEN_H // 2):
+        self.point_at(x, y)
+        self.keys("down:Alt_L", "key:F4", "up:Alt_L")
+
+    def close(self):
+        """Closes the window without the keyboard (it may be off the screen)."""
+        self.probe("close", "Demo")
+
+    def wait_end(self, seconds=15):
+        try:
+            return self.process.wait(seconds)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            raise Failure("the player did not end")
+
+    def check_clean_exit(self, code=0, closed=True):
+        """The process ended with `code`, the control was closed, no temporary folder is left."""
+        folder = self.temporary_folder() if self.logged("Put", "Movie") else None
+        ended = self.wait_end()
+        check(code is None or ended == code, f"exit code {ended}, not {code}")
+        if closed:
+            check(self.logged("Close"), "the control was not closed:\n" + self.log_text())
+        check(folder is None or not os.path.exists(folder), f"the temporary folder {folder} is still there")
+        left = guid_folders() - self.before
+        check(not left, f"temporary folders left behind: {sorted(left)}")
+
+    def finish(self):
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.wine("reg", "delete", "HKCU\\Software\\" + self.key, "/f")
+
+
+def expect_client_colour(screen, window, rgb, size):
+    """The client area is exactly `size`, all of it in `rgb`, and the colour stops at its edges."""
+    width, height = size
+    check((window["clientWidth"], window["clientHeight"]) == (width, height),
+          f"client area {window['clientWidth']}x{window['clientHeight']}, not {width}x{height}")
+    area = (window["clientLeft"], window["clientTop"], width, height)
+    inside = screen.count(rgb, *area)
+    check(inside == width * height, f"{inside} pixels of {rgb} in the client area {area}, not {width * height} ({screen.png})")
+    around = screen.ring(rgb, *area)
+    check(around == 0, f"{around} pixels of {rgb} just outside the client area {area} ({screen.png})")
+
+
+# ---- the rows -------------------------------------------------------------------------------
+
+def case_demo(args):
+    """320x240 movie, windowSize 0, position 4, resizable border, caption "Demo": exactly
+    320x240 of the movie's colour, the window centred, a caption bar above; Alt+F4 ends the
+    player with exit code 0, the control closed and the temporary folder gone."""
+    s = Session(args, "demo")
+    try:
+        s.pack({"windowSize": 0, "position": 4, "borderStyle": "0x100", "caption": "Demo"})
+        s.start()
+        s.wait_window()
+        screen = s.snap()
+        w = s.window()
+        print("window", w)
+        expect_client_colour(screen, w, "336699", (320, 240))
+        width, height = w["right"] - w["left"], w["bottom"] - w["top"]
+        check((w["left"], w["top"]) == ((SCREEN_W - width) // 2, (SCREEN_H - height) // 2),
+              f"a {width}x{height} window at ({w['left']}, {w['top']}) is not centred")
+        check(w["clientTop"] - w["top"] >= 15, "no room for a caption above the client area")
+        bar_y = (w["top"] + w["clientTop"]) // 2
+        bar = {screen.hex(x, bar_y) for x in range(w["clientLeft"] + 40, w["clientLeft"] + 280)}
+        check("336699" not in bar and len(bar) >= 1, f"no caption bar above the client area: {sorted(bar)[:5]}")
+        check(os.path.isdir(s.temporary_folder()), "the temporary folder is not there while the player runs")
+        s.alt_f4(w["clientLeft"] + 160, w["clientTop"] + 120)
+        s.check_clean_exit()
+    finally:
+        s.finish()
+
+
+CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(CASES))
+    for option in ("emulator", "pack", "player", "probe", "work"):
+        parser.add_argument("--" + option, required=True)
+    parser.add_argument("--movie", action="append", default=[], help="NAME=FILE")
+    args = parser.parse_args()
+    args.movies = dict(m.split("=", 1) for m in args.movie)
+    try:
+        CASES[args.case](args)
+    except Failure as failure:
+        print("FAIL:", failure)
+        return 1
+    print("PASS:", args.case)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,115 @@
+// window-probe.exe: what a test of the player's window cannot see through X alone.
+//   window-probe info TITLE        the visible top-level window with that exact title, as shell
+//                                  assignments: its rectangle, its client area (screen pixels),
+//                                  styles and whether it is maximized; exit code 1 when none
+//   window-probe close TITLE       posts WM_CLOSE to it
+//   window-probe map MODE MW MH CW CH X Y W H
+//                                  where movie pixels (X, Y, W, H) show in a client area CW x CH
+//                                  for the control's scale mode MODE and a MW x MH movie, by the
+//                                  player's own mask transform: "left top right bottom"
+//   window-probe backdrop RRGGBB X Y W H TITLE
+//                                  shows a borderless window of that colour until it is closed
+//                                  (or 120 s pass), so that a test can put something behind
+//                                  the player
+//   window-probe command TITLE ID  posts WM_COMMAND ID to that window (a chosen menu item)
+#include "shell/mainframe/layout/mask_transform.h"
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+HWND findWindow(const char* title) {
+    HWND window = FindWindowA(nullptr, title);
+    return window && IsWindowVisible(window) ? window : nullptr;
+}
+
+int info(const char* title) {
+    HWND window = findWindow(title);
+    if (!window) return 1;
+    RECT outer{}, client{};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    std::printf("left=%ld top=%ld right=%ld bottom=%ld\n", outer.left, outer.top, outer.right, outer.bottom);
+    std::printf("clientLeft=%ld clientTop=%ld clientWidth=%ld clientHeight=%ld\n", origin.x, origin.y, client.right,
+                client.bottom);
+    std::printf("style=0x%08lx exstyle=0x%08lx zoomed=%d\n", static_cast<unsigned long>(GetWindowLongA(window, GWL_STYLE)),
+                static_cast<unsigned long>(GetWindowLongA(window, GWL_EXSTYLE)), IsZoomed(window) ? 1 : 0);
+    return 0;
+}
+
+int post(const char* title, UINT message, WPARAM wParam) {
+    HWND window = findWindow(title);
+    if (!window) return 1;
+    return PostMessageA(window, message, wParam, 0) ? 0 : 1;
+}
+
+int map(char** a) {
+    const auto number = [](const char* text) { return static_cast<int>(std::strtol(text, nullptr, 10)); };
+    const lumox::mainframe::MaskTransform t = lumox::mainframe::computeMaskTransform(
+        number(a[0]), {number(a[1]), number(a[2])}, {number(a[3]), number(a[4])}, {0, 0});
+    const double x = number(a[5]), y = number(a[6]), w = number(a[7]), h = number(a[8]);
+    std::printf("%ld %ld %ld %ld\n", t.offsetX + std::lround(x * t.scaleX), t.offsetY + std::lround(y * t.scaleY),
+                t.offsetX + std::lround((x + w) * t.scaleX), t.offsetY + std::lround((y + h) * t.scaleY));
+    return 0;
+}
+
+COLORREF backdropColour = 0;
+
+LRESULT CALLBACK backdropProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND: {
+        RECT area{};
+        GetClientRect(window, &area);
+        HBRUSH brush = CreateSolidBrush(backdropColour);
+        FillRect(reinterpret_cast<HDC>(wParam), &area, brush);
+        DeleteObject(brush);
+        return 1;
+    }
+    case WM_TIMER:
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+int backdrop(char** a) {
+    const unsigned long rgb = std::strtoul(a[0], nullptr, 16);
+    backdropColour = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    WNDCLASSA type{};
+    type.lpfnWndProc = backdropProcedure;
+    type.hInstance = GetModuleHandleA(nullptr);
+    type.lpszClassName = "LumoxTestBackdrop";
+    if (!RegisterClassA(&type)) return 1;
+    HWND window = CreateWindowExA(0, type.lpszClassName, a[5], WS_POPUP, std::atoi(a[1]), std::atoi(a[2]), std::atoi(a[3]),
+                                  std::atoi(a[4]), nullptr, nullptr, type.hInstance, nullptr);
+    if (!window) return 1;
+    SetTimer(window, 1, 120000, nullptr);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+    return 0;
+}
+
+} // namespace
+
+int main(int count, char** arguments) {
+    const std::string command = count > 1 ? arguments[1] : "";
+    if (command == "info" && count == 3) return info(arguments[2]);
+    if (command == "close" && count == 3) return post(arguments[2], WM_CLOSE, 0);
+    if (command == "command" && count == 4) return post(arguments[2], WM_COMMAND, std::strtoul(arguments[3], nullptr, 10));
+    if (command == "map" && count == 11) return map(arguments + 2);
+    if (command == "backdrop" && count == 8) return backdrop(arguments + 2);
+    std::fprintf(stderr, "usage: window-probe info|close|command|map|backdrop ...\n");
+    return 2;
+}
