@@ -293,6 +293,67 @@ def case_demo(args):
         s.finish()
 
 
+def case_borderless(args):
+    """borderStyle 0x10001: no caption or border pixels (the window is its client area, all of
+    it the movie's), and no WS_EX_APPWINDOW, which gives no taskbar button."""
+    s = Session(args, "borderless")
+    try:
+        s.pack({"borderStyle": "0x10001"})
+        s.start()
+        screen = s.snap()
+        w = s.window()
+        print("window", w)
+        expect_client_colour(screen, w, "336699", (320, 240))
+        check((w["left"], w["top"], w["right"], w["bottom"]) == (w["clientLeft"], w["clientTop"], w["clientLeft"] + 320, w["clientTop"] + 240),
+              f"the window {w} has more than its client area")
+        check(not w["style"] & 0x00C00000, f"style {w['style']:#x} has a caption")
+        check(not w["exstyle"] & 0x00040000, f"extended style {w['exstyle']:#x} has WS_EX_APPWINDOW")
+        s.alt_f4(w["clientLeft"] + 160, w["clientTop"] + 120)
+        s.check_clean_exit()
+    finally:
+        s.finish()
+
+
+# windowSize and position: the settings, then what the window's rectangle must satisfy.
+PLACEMENTS = [
+    ({"windowSize": 4, "height": 50}, "640x512 centred",
+     lambda w: (w["right"] - w["left"], w["bottom"] - w["top"], w["left"], w["top"]) == (640, 512, 320, 256)),
+    ({"windowSize": 1}, "the whole screen",
+     lambda w: (w["left"], w["top"], w["right"], w["bottom"]) == (0, 0, SCREEN_W, SCREEN_H) and not w["zoomed"]),
+    ({"windowSize": 2}, "maximized", lambda w: w["zoomed"] == 1),
+    ({"position": 8}, "bottom right at the screen's corner",
+     lambda w: (w["right"], w["bottom"]) == (SCREEN_W, SCREEN_H) and w["clientWidth"] == 320),
+    ({"position": 10, "x": 25, "y": 50}, "top left at (320, 512)", lambda w: (w["left"], w["top"]) == (320, 512)),
+    ({"position": 9, "x": 64536, "y": 10}, "left edge past the screen's right edge",
+     lambda w: w["left"] >= SCREEN_W and w["top"] == 10),
+]
+
+
+def case_placement(args):
+    """Every windowSize and position row: the window's rectangle once the movie is shown; each
+    player then closes cleanly."""
+    failures = []
+    for number, (settings, expected, holds) in enumerate(PLACEMENTS):
+        s = Session(args, f"placement-{number}")
+        try:
+            s.pack(settings)
+            s.start()
+            s.wait_logged("Snap", "shown")
+            w = s.window()
+            seen = f"{settings}: window ({w['left']}, {w['top']}, {w['right']}, {w['bottom']}), zoomed {w['zoomed']}"
+            print(seen)
+            if not holds(w):
+                failures.append(f"{seen}; expected {expected}")
+            open(s.log + ".shown.done", "w").close()
+            s.close()
+            s.check_clean_exit()
+        except Failure as failure:
+            failures.append(f"{settings}: {failure}")
+        finally:
+            s.finish()
+    check(not failures, "\n".join(failures))
+
+
 CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
 
 
