@@ -354,7 +354,84 @@ def case_placement(args):
     check(not failures, "\n".join(failures))
 
 
-CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
+# The scale-mode settings and the control's ScaleMode each must give.
+SCALE_MODES = [("0x1", 0), ("0x2", 1), ("0x100", 2), ("0x10", 3)]
+# A borderless window of another size than the 320x240 movie, so that the modes differ.
+OTHER_SIZE = {"borderStyle": "0x1", "windowSize": 3, "width": 500, "height": 300}
+
+
+def mapped(s, mode, w, x, y, width, height):
+    """Where movie pixels show on the screen for scale mode `mode`, by the player's mask
+    transform: (left, top, right, bottom)."""
+    answer = s.probe("map", str(mode), "320", "240", str(w["clientWidth"]), str(w["clientHeight"]),
+                     str(x), str(y), str(width), str(height))
+    left, top, right, bottom = map(int, answer.stdout.split())
+    return left + w["clientLeft"], top + w["clientTop"], right + w["clientLeft"], bottom + w["clientTop"]
+
+
+def clipped(rect, w):
+    left, top, right, bottom = rect
+    return (max(left, w["clientLeft"]), max(top, w["clientTop"]),
+            min(right, w["clientLeft"] + w["clientWidth"]), min(bottom, w["clientTop"] + w["clientHeight"]))
+
+
+def expect_rectangle_of(screen, rect, rgb, what):
+    """`rect` (left, top, right, bottom) shows `rgb` one pixel in from its edges, and the ring two
+    pixels outside it does not (rounding may differ by a pixel at the edges)."""
+    left, top, right, bottom = rect
+    inner = (left + 1, top + 1, right - left - 2, bottom - top - 2)
+    inside = screen.count(rgb, *inner)
+    check(inside == inner[2] * inner[3], f"{what}: {inside} of {inner[2] * inner[3]} pixels of {rect} are {rgb} ({screen.png})")
+    outer = (left - 1, top - 1, right - left + 2, bottom - top + 2)
+    around = screen.ring(rgb, *outer)
+    check(around == 0, f"{what}: {around} pixels of {rgb} just outside {rect} ({screen.png})")
+
+
+def case_scale_modes(args):
+    """Each scale mode with a client area of another size than the movie: the control gets its
+    ScaleMode, and the movie's top-left 40x40 square shows where that mode puts it."""
+    failures = []
+    for setting, mode in SCALE_MODES:
+        s = Session(args, f"scale-{setting}")
+        try:
+            s.pack(dict(OTHER_SIZE, scaleMode=setting), movie="corner")
+            s.start()
+            screen = s.snap()
+            w = s.window()
+            put = [line[2] for line in s.logged("Put", "ScaleMode")]
+            corner = clipped(mapped(s, mode, w, 0, 0, 40, 40), w)
+            print(f"scaleMode {setting}: Put ScaleMode {put}, corner at {corner}")
+            check(put and put[-1] == str(mode), f"Put ScaleMode {put}, not {mode}")
+            expect_rectangle_of(screen, corner, "cc3300", f"the corner in scale mode {mode}")
+            s.alt_f4(w["clientLeft"] + 250, w["clientTop"] + 150)
+            s.check_clean_exit()
+        except Failure as failure:
+            failures.append(f"scaleMode {setting}: {failure}")
+        finally:
+            s.finish()
+    check(not failures, "\n".join(failures))
+
+
+def case_background(args):
+    """miscFlags 0x1 with backgroundColour 0x00336699 (a Windows colour, 0x00BBGGRR) over a
+    white movie: the control gets BackgroundColor 996633 and the client area shows it."""
+    s = Session(args, "background")
+    try:
+        s.pack({"miscFlags": "0x1", "backgroundColour": "0x00336699"}, movie="white")
+        s.start()
+        screen = s.snap()
+        w = s.window()
+        put = ["%06x" % int(line[2]) for line in s.logged("Put", "BackgroundColor")]
+        print("Put BackgroundColor", put)
+        check(put == ["996633"], f"Put BackgroundColor {put}, not 996633 once")
+        expect_client_colour(screen, w, "996633", (320, 240))
+        s.alt_f4(w["clientLeft"] + 160, w["clientTop"] + 120)
+        s.check_clean_exit()
+    finally:
+        s.finish()
+
+
+CASES = {name[len("case_"):].replace("_", "-"): f for name, f in globals().items() if name.startswith("case_")}
 
 
 def main():
