@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The one entry point of the project:
-#   ./build.sh play    install what is missing, build everything, run the application
+#   ./build.sh play    install what is missing, build everything, play the example application
+#                      (./build.sh play --keep-open: on the real display, until its window is closed)
 #   ./build.sh test    install what is missing, build everything, run every test
 #   ./build.sh setup | build | native | win32 | fuzz | bench
 # Build trees live under build/ (or $LUMOX_BUILD_ROOT): native (sanitizers), win32 (MinGW,
@@ -133,12 +134,16 @@ test)
     [ $rc -eq 0 ] && say "all tests passed" || say "SOME TESTS FAILED"
     exit $rc ;;
 play)
+    shift
     setup || exit 1
-    build_win32 || exit 1
-    say "engine smoke program (win32, under Wine)"
-    bash "$root/scripts/wine-session.sh" "$builds/win32" "$builds/win32/wine-run" \
-        "$builds/win32/tools/lumox-smoke/lumox-smoke.exe" ;;
+    # Work in progress elsewhere may break part of the tree: then what the example needs is enough.
+    if ! build_win32; then
+        say "the win32 tree did not build completely; building what the example needs"
+        cmake --build "$builds/win32" --target example_hello || exit 1
+    fi
+    say "the example application (examples/hello) under Wine"
+    bash "$root/scripts/play.sh" "$builds/win32" "$@" ;;
 *)
-    echo "usage: $0 play | test | setup | build | native | win32 | fuzz | bench" >&2
+    echo "usage: $0 play [--keep-open] | test | setup | build | native | win32 | fuzz | bench" >&2
     exit 2 ;;
 esac

@@ -5,7 +5,10 @@
 #include "engine/builtins/date/date_class.h"
 #include "engine/builtins/math/math_class.h"
 #include "engine/compiler/compiler.h"
+#include "engine/interop/interop_classes.h"
 #include "engine/registry/class_registry.h"
+#include "hostlib/crypto/encryption_class.h"
+#include "hostlib/streams/stream_classes.h"
 
 namespace lumox::app {
 
@@ -15,6 +18,10 @@ void setUpScriptEngine() {
         RegisterCoreClasses();
         RegisterClass(REG_DATE, RegisterDateClass);
         RegisterClass(REG_MATH, RegisterMathClass);
+        // The portable host classes: streams, ciphers, C structures and DLL calls.
+        RegisterStreamClasses(DefaultClassRegistry());
+        RegisterCryptoClasses(DefaultClassRegistry());
+        RegisterInteropClasses(DefaultClassRegistry());
         compiler::InstallCompiler();
         return true;
     }();

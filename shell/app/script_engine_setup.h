@@ -1,5 +1,6 @@
-// What every script context of the player gets: the built-in classes and global functions in
-// the process-wide registration list, and the compiler behind eval, evals and source files.
+// What every script context of the player gets: the built-in classes and global functions and the
+// portable host classes (streams, ciphers, C structures, DLL calls) in the process-wide
+// registration list, and the compiler behind eval, evals and source files.
 #pragma once
 
 namespace lumox::app {
