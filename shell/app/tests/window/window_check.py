@@ -431,6 +431,52 @@ def case_background(args):
         s.finish()
 
 
+SQUARES = [(20, 20, 80, 80), (200, 120, 80, 80)]  # movie pixels: x, y, width, height
+
+
+def mask_file(squares, count=None):
+    """A mask file: u32 n, then n bytes of region data (a 32-byte header of type rectangles and
+    the rectangles); `count` overrides the header's rectangle count."""
+    rects = b"".join(struct.pack("<4i", x, y, x + w, y + h) for x, y, w, h in squares)
+    header = struct.pack("<4I4i", 32, 1, len(squares) if count is None else count, len(rects), 0, 0, 400, 300)
+    return struct.pack("<I", len(header + rects)) + header + rects
+
+
+def case_masks(args):
+    """windowShape 2 with a mask of two squares, in each scale mode: the movie shows only inside
+    the squares as that mode maps them. A mask entry without data and a mask whose rectangle
+    count runs past its data both give the full rectangle."""
+    failures = []
+    runs = [(setting, mode, mask_file(SQUARES)) for setting, mode in SCALE_MODES]
+    runs += [("0x100", None, None), ("0x100", None, mask_file(SQUARES, count=3))]
+    for number, (setting, mode, mask) in enumerate(runs):
+        what = f"scaleMode {setting}, " + ("no mask data" if mask is None else "two squares" if mode is not None else "malformed mask")
+        s = Session(args, f"mask-{number}")
+        try:
+            s.pack(dict(OTHER_SIZE, scaleMode=setting, windowShape=2, maskName="two"), masks={"two": mask})
+            s.start()
+            screen = s.snap()
+            w = s.window()
+            if mode is None:
+                print(f"{what}: the whole client area expected")
+                expect_client_colour(screen, w, "336699", (500, 300))
+            else:
+                squares = [clipped(mapped(s, mode, w, *square), w) for square in SQUARES]
+                print(f"{what}: squares at {squares}")
+                for square in squares:
+                    expect_rectangle_of(screen, square, "336699", what)
+                most = sum((r - l + 2) * (b - t + 2) for l, t, r, b in squares)
+                shown = screen.count("336699", 0, 0, SCREEN_W, SCREEN_H)
+                check(shown <= most, f"{what}: {shown} pixels of the movie's colour, more than the squares' {most}")
+            s.alt_f4(w["clientLeft"] + 250, w["clientTop"] + 150)
+            s.check_clean_exit()
+        except Failure as failure:
+            failures.append(f"{what}: {failure}")
+        finally:
+            s.finish()
+    check(not failures, "\n".join(failures))
+
+
 CASES = {name[len("case_"):].replace("_", "-"): f for name, f in globals().items() if name.startswith("case_")}
 
 
