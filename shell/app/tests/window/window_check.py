@@ -477,6 +477,48 @@ def case_masks(args):
     check(not failures, "\n".join(failures))
 
 
+def case_transparent(args):
+    """windowShape 1 over a backdrop window of a known colour: the movie's opaque shape shows
+    as it is, its half-transparent shape in its premultiplied colour (Xvfb has no compositor:
+    Wine cuts away the alpha-0 pixels and shows the rest unblended), the backdrop everywhere
+    else; and the stopped movie is not repainted in a loop."""
+    backdrop = subprocess.Popen([args.emulator, args.probe, "backdrop", "00cc00", "300", "200", "680", "624", "Backdrop"],
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    s = Session(args, "transparent")
+    try:
+        s.wait_for("the backdrop", lambda: s.probe("info", "Backdrop").returncode == 0)
+        s.pack({"windowShape": 1, "borderStyle": "0x1"}, movie="shapes")
+        s.start()
+        screen = s.snap()
+        w = s.window()
+        left, top = w["clientLeft"], w["clientTop"]
+        print("window", w)
+        expect_rectangle_of(screen, (left, top, left + 160, top + 120), "336699", "the opaque shape")
+        half = [screen.pixel(x, y) for x in range(left + 170, left + 310, 10) for y in range(top + 10, top + 110, 10)]
+        # cc3300 at alpha 128 over black: each channel times 128 / 255.
+        wrong = [p for p in half if not near(p, "661900")]
+        check(not wrong, f"the half-transparent shape shows {sorted(set(wrong))[:4]}, not 661900 ({screen.png})")
+        below = (left, top + 120, 320, 120)
+        seen = screen.count("00cc00", *below)
+        check(seen == 320 * 120, f"{seen} of {320 * 120} pixels of the movie's empty half show the backdrop ({screen.png})")
+        around = screen.ring("00cc00", left - 1, top - 1, 322, 122)
+        check(around >= 2 * 322 + 2 * 122 - 4, f"the backdrop does not show around the window: {around} pixels ({screen.png})")
+        # In transparent mode the frame's renderer paints through Draw (two per paint).
+        drawn = lambda: len(s.logged("Paint")) + len(s.logged("Draw"))
+        check(s.logged("Draw"), "the renderer never drew the control:\n" + s.log_text())
+        before = drawn()
+        time.sleep(2)
+        repainted = drawn() - before
+        print(f"{repainted} Paint and Draw lines over two idle seconds")
+        check(repainted <= 5, f"{repainted} Paint and Draw lines over two idle seconds of a stopped movie")
+        s.alt_f4(left + 80, top + 60)
+        s.check_clean_exit()
+    finally:
+        s.finish()
+        backdrop.kill()
+        backdrop.wait()
+
+
 CASES = {name[len("case_"):].replace("_", "-"): f for name, f in globals().items() if name.startswith("case_")}
 
 
