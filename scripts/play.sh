@@ -75,7 +75,12 @@ for _ in $(seq 300); do
     sleep 0.1
 done
 grep -aq $'^Snap\tgreeted$' "$log" 2>/dev/null || give_up "the movie was not greeted within 30 seconds"
-window=$(xdotool search --name "^$caption\$" 2>/dev/null | head -1)
+window=""
+for _ in $(seq 20); do
+    window=$(xdotool search --name "^$caption\$" 2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
 [ -n "$window" ] || give_up "no window with the caption \"$caption\""
 
 if [ -n "$keep_open" ]; then
@@ -84,7 +89,9 @@ if [ -n "$keep_open" ]; then
     cat "$trace"
     echo "play: the player stays open; close its window to end it"
     wait "$pid"
-    exit $?
+    rc=$?
+    echo "play: the player ended with exit code $rc"
+    exit $rc
 fi
 
 sleep 0.3
