@@ -365,6 +365,13 @@ Value Bridge::callMovieFunction(std::u16string_view name, const Value* arguments
     return decodeReply(*context_->engine, *reply);
 }
 
+std::optional<std::string> Bridge::runForText(std::u16string_view module) {
+    if (host_.moduleResource(ansi(module)) == nullptr) return std::nullopt;
+    dispatchCommand(u"Lumox_Run", module);
+    if (context_ == nullptr || context_->engine->lastResult.tag != TAG_STRING) return std::nullopt;
+    return StringToAnsi(context_->engine->lastResult);
+}
+
 std::optional<std::string> Bridge::callFromProgram(const std::string& function, const std::vector<std::string>& arguments) {
     CallScope scope(*this);
     if (context_ == nullptr) return std::nullopt;

@@ -48,6 +48,8 @@ public:
     // Defines the global `name` as a callable that calls the movie function `name`.
     void registerMovieFunction(std::u16string_view name);
 
+    // Runs the packaged module (Lumox_Run) when there is one; its last result when that is a text.
+    std::optional<std::string> runForText(std::u16string_view module);
     // The next module queued by Lumox_AsynRun, removed from the queue.
     std::optional<std::u16string> takeQueuedModule();
     bool hasQueuedModules() const { return !asyncQueue_.empty(); }

@@ -1,5 +1,7 @@
 #include "shell/bridge/exec_command.h"
 
+#include "shell/bridge/flash_player_path.h"
+
 namespace lumox::bridge {
 namespace {
 
@@ -29,11 +31,7 @@ ExecCommand splitCommandLine(std::string_view line) {
 }
 
 std::optional<std::string> resolveProgram(std::string_view program, const ExecSearch& search) {
-    std::string name(program);
-    for (char& c : name) {
-        if (c == '/') c = '\\';
-    }
-    if (!name.empty() && name.front() == '\\') name.erase(0, 1);
+    const std::string name = windowsRelativePath(program);
     if (name.empty()) return std::nullopt;
     if (name.find(':') != std::string::npos) {
         if (search.exists(name)) return name;

@@ -2,6 +2,8 @@
 
 #include "engine/platform/code_page.h"
 #include "shell/bridge/exec_command.h"
+#include "shell/bridge/flash_player_path.h"
+#include "shell/mainframe/ansi_text.h"
 #include "shell/mainframe/main_frame.h"
 
 #include <shellapi.h>
@@ -88,6 +90,11 @@ void FrameBridgeHost::exec(std::u16string_view commandLine) {
     ShellExecuteA(frame_.handle(), "Open", program->c_str(),
                   command.parameters.empty() ? nullptr : command.parameters.c_str(),
                   folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL);
+}
+
+std::wstring FrameBridgeHost::namedFlashPlayerFile(const std::string& named) const {
+    const auto path = bridge::flashPlayerPath(named, moduleFolder(), &isFile);
+    return path ? wideFromAnsi(*path) : std::wstring{};
 }
 
 bool FrameBridgeHost::flashAtLeast8() { return frame_.flashAtLeast8; }

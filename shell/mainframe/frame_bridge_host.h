@@ -23,6 +23,10 @@ public:
     bool flashAtLeast8() override;
     std::optional<std::u16string> callFunction(const std::u16string& request) override;
 
+    // The control file a "_GetFlashPlayer" module named, relative to the executable's folder
+    // unless it holds ':'; "" when there is no such file.
+    std::wstring namedFlashPlayerFile(const std::string& named) const;
+
 private:
     void warn(const std::string& text);
 

@@ -69,7 +69,11 @@ bool CMainFrame::createMainFrame(HWND owner) {
 bool CMainFrame::onCreated() {
     self_ = handle();
     control.customCursor = context_.customCursor;
-    flashPlayerFile = findFlashPlayerFile(context_.flashPlayer, context_.additionalFile, framework::CShockwaveFlash::kClassId);
+    // A "_GetFlashPlayer" module may name the control file; otherwise, or when that file is
+    // missing, the packaged control, then the registered one.
+    if (const auto named = bridge_.runForText(u"_GetFlashPlayer")) flashPlayerFile = bridgeHost_.namedFlashPlayerFile(*named);
+    if (flashPlayerFile.empty())
+        flashPlayerFile = findFlashPlayerFile(context_.flashPlayer, context_.additionalFile, framework::CShockwaveFlash::kClassId);
     const RECT empty{0, 0, 0, 0};
     HRESULT hr = control.create(handle(), empty, flashPlayerFile);
     if (FAILED(hr) && !flashPlayerFile.empty()) {

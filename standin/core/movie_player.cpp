@@ -324,6 +324,13 @@ std::optional<std::string> MoviePlayer::callFunction(const std::string& request)
             failure = "CallFunction: " + invoke->name + " failed";
         else if (action.compare(0, 8, "reenter ") == 0)
             reply = events_.flashCall(action.substr(8));
+        else if (action.compare(0, 8, "command ") == 0) {
+            // An fscommand from inside the call (a Lumox_Quit from the innermost level, say).
+            const std::string rest = action.substr(8);
+            const std::size_t blank = rest.find(' ');
+            events_.fsCommand(rest.substr(0, blank), blank == std::string::npos ? "" : rest.substr(blank + 1));
+            reply = "<undefined/>";
+        }
         else if (action.compare(0, 6, "modal ") == 0) {
             events_.log({"Modal", action.substr(6)});
             events_.modal(action.substr(6));

@@ -126,6 +126,7 @@ TEST_F(StandinPlayer, CallFunctionReplies) {
          {"FlashCall|<invoke name=\"inner\"/>", "Reply|<string>answer</string>"}},
         {"<invoke name=\"failer\"/>", std::nullopt, {"Error|CallFunction: failer failed"}},
         {"<invoke name=\"boxer\"/>", "<undefined/>", {"Modal|Hello box", "Reply|<undefined/>"}},
+        {"<invoke name=\"commander\"/>", "<undefined/>", {"FSCommand|Lumox_Quit|now or later", "Reply|<undefined/>"}},
         {"<invoke name=\"missing\"/>", std::nullopt, {"Error|CallFunction: the movie has no function missing"}},
         {"not xml", std::nullopt, {"Error|CallFunction: the request is no <invoke name=\"...\"> element"}},
     };

@@ -7,8 +7,9 @@
 //   call =NAME XML          the same, and keep what the container returned under NAME (logged
 //                           as a Kept line); NAME is letters, digits and '_'
 //   callback NAME REPLY     define a movie function for CallFunction; REPLY is XML, "echo"
-//                           (the call's first argument), "fail", "reenter XML" or "modal TEXT"
-//                           (a message box inside the call, then <undefined/>)
+//                           (the call's first argument), "fail", "reenter XML", "modal TEXT"
+//                           (a message box inside the call, then <undefined/>) or "command CMD
+//                           [ARG]" (FSCommand fired inside the call, then <undefined/>)
 //   set VAR TEXT            set a movie variable
 //   wait VAR TEXT [MS]      hold the timeline until VAR is TEXT, or MS milliseconds (10 s by
 //                           default, 60 s at most) have passed

@@ -1,0 +1,179 @@
+// The movie-script bridge end to end: each test builds a package with lumox-pack.exe (modules
+// from script source, a test movie whose scenario plays the movie's part), plays it under Wine
+// and reads the stand-in's log and the trace file (LUMOX_TRACE). This program is also the
+// "other program" that calls scripts through WM_COPYDATA and the taskbar that closes the player.
+#include "shell/app/tests/bridge/player_run.h"
+#include "shell/package/test_host.h"
+#include "shell/package/win32_host_system.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <shlwapi.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace lumox::app {
+namespace {
+
+using package::readWholeFile;
+using package::writeWholeFile;
+using test::fromBuildTree;
+
+const std::string kPack = fromBuildTree(LUMOX_PACK_EXE);
+const std::string kPlayer = fromBuildTree(LUMOX_PLAYER_EXE);
+const std::string kStandin = fromBuildTree(LUMOX_STANDIN_OCX);
+const std::string kMarker = fromBuildTree(LUMOX_MARKER_EXE);
+
+std::string movieFile(const std::string& name) {
+    return fromBuildTree(LUMOX_MOVIE_FOLDER) + "bridge_e2e_movie_" + name + ".swf";
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// A log field as it was before the log escaped it.
+std::string unescaped(const std::string& field) {
+    std::string text;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\' || i + 1 == field.size()) {
+            text += field[i];
+            continue;
+        }
+        const char next = field[++i];
+        text += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+    }
+    return text;
+}
+
+bool sameText(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// A package in a scratch folder: its modules (script source), its movie, built and played.
+class BridgePackage : public ::testing::Test {
+protected:
+    BridgePackage() : scratch_("bridge-e2e"), key_("LumoxBridgeTest-" + package::Win32HostSystem().newGuid()) {
+        dir_ = scratch_.path();
+        for (const char* folder : {"files", "files\\Movies", "tmp", "markers"}) CreateDirectoryA((dir_ + folder).c_str(), nullptr);
+    }
+    ~BridgePackage() override { SHDeleteKeyA(HKEY_CURRENT_USER, ("Software\\" + key_).c_str()); }
+
+    // Builds app.exe from the modules and the movie.
+    std::string pack(const std::string& movie) {
+        EXPECT_TRUE(CopyFileA(movieFile(movie).c_str(), (dir_ + "files\\Movies\\Main.swf").c_str(), FALSE)) << movieFile(movie);
+        std::string moduleList;
+        for (const auto& [name, source] : modules) {
+            writeWholeFile(dir_ + name + ".lxs", source);
+            moduleList += std::string(moduleList.empty() ? "" : ", ") + "\"" + name + "\": \"" + name + ".lxs\"";
+        }
+        writeWholeFile(dir_ + "app.json", R"({"identifier": ")" + key_ +
+                                              R"(/Profile", "settings": {"applicationName": "Bridge", "caption": "Bridge"},
+            "mainMovie": "Movies/Main.swf", "files": "files", "compression": 0, "modules": {)" +
+                                              moduleList + "}}");
+        const std::string exe = dir_ + "app.exe";
+        EXPECT_EQ(test::runTool(kPack, "\"" + dir_ + "app.json\" -o \"" + exe + "\" --player \"" + kPlayer + "\"", dir_ + "pack.log"), 0u)
+            << readWholeFile(dir_ + "pack.log");
+        return exe;
+    }
+
+    // Plays the package; `watch` runs every few milliseconds while it runs.
+    test::WatchedRun play(const std::string& exe, const std::function<void(DWORD)>& watch = nullptr,
+                          const std::vector<std::pair<const char*, std::string>>& extra = {}) {
+        DeleteFileA(logFile().c_str());
+        DeleteFileA((dir_ + "trace.txt").c_str());
+        test::ChildEnvironment env;
+        env.set("TMP", dir_ + "tmp");
+        env.set("TEMP", dir_ + "tmp");
+        env.set("LUMOX_TRACE", dir_ + "trace.txt");
+        env.set("LUMOX_STANDIN_LOG", logFile());
+        env.set("LUMOX_MARKER_FOLDER", dir_ + "markers");
+        for (const auto& [name, value] : extra) env.set(name, value);
+        return test::runWatched(exe, "", watch);
+    }
+
+    std::string logFile() const { return dir_ + "standin.log"; }
+    std::vector<std::string> log() const { return splitLines(readWholeFile(logFile())); }
+    std::vector<std::string> trace() const { return splitLines(readWholeFile(dir_ + "trace.txt")); }
+
+    // The texts of the log's lines of one kind, in order (the fields after the first, unescaped).
+    std::vector<std::string> logged(const std::string& kind) const {
+        std::vector<std::string> texts;
+        for (const std::string& line : log()) {
+            if (line.compare(0, kind.size() + 1, kind + "\t") == 0) texts.push_back(unescaped(line.substr(kind.size() + 1)));
+            else if (line == kind) texts.push_back("");
+        }
+        return texts;
+    }
+
+    // The position of the first log line that starts with `prefix`, or -1.
+    long logPosition(const std::string& prefix) const {
+        const auto lines = log();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].compare(0, prefix.size(), prefix) == 0) return static_cast<long>(i);
+        }
+        return -1;
+    }
+
+    std::map<std::string, std::string> modules;
+    package::ScratchFolder scratch_;
+    std::string key_, dir_;
+};
+
+TEST_F(BridgePackage, ModulesRunAtOnceOrQueuedUntilTheFrameHasRunItsSteps) {
+    modules["Login"] = "function ping(text) { trace(\"ping [\" + text + \"]\"); }\ntrace(\"Login ran\");\n";
+    for (const char* name : {"A", "B", "C"})
+        modules[name] = std::string("note(\"") + name + "\");\ntrace(\"" + name + " ran\");\n";
+    const test::WatchedRun run = play(pack("modules"));
+    EXPECT_EQ(run.exitCode, 0u);
+    // ping before the context exists does nothing; after Login it runs the script's ping("").
+    EXPECT_EQ(trace(), (std::vector<std::string>{"Login ran", "ping []", "A ran", "B ran", "C ran"}));
+    const long last = logPosition("Log\tthe frame's last step");
+    ASSERT_GE(last, 0) << readWholeFile(logFile());
+    long previous = last;
+    for (const char* name : {"A", "B", "C"}) {
+        const long at = logPosition(std::string("CallFunction\t<invoke name=\"note\" returntype=\"xml\"><arguments><string>") +
+                                    name + "</string></arguments></invoke>");
+        EXPECT_GT(at, previous) << name << "\n" << readWholeFile(logFile());
+        previous = at;
+    }
+}
+
+TEST_F(BridgePackage, AGetFlashPlayerModuleNamesTheControlFileAndAMissingOneFallsBack) {
+    CreateDirectoryA((dir_ + "controls").c_str(), nullptr);
+    ASSERT_TRUE(CopyFileA(kStandin.c_str(), (dir_ + "controls\\copy.ocx").c_str(), FALSE));
+    struct Case {
+        const char* named;
+        std::string created;
+    } cases[] = {
+        {"/controls/copy.ocx", dir_ + "controls\\copy.ocx"},
+        {"controls/missing.ocx", kStandin},  // the registered control
+    };
+    for (const Case& c : cases) {
+        modules["_GetFlashPlayer"] = std::string("\"") + c.named + "\";\n";
+        const test::WatchedRun run = play(pack("flash_player"));
+        EXPECT_EQ(run.exitCode, 0u) << c.named;
+        const std::vector<std::string> created = logged("Create");
+        ASSERT_EQ(created.size(), 1u) << readWholeFile(logFile());
+        EXPECT_TRUE(sameText(created[0], c.created)) << c.named << ": " << created[0];
+    }
+}
+
+} // namespace
+} // namespace lumox::app
