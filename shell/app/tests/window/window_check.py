@@ -519,6 +519,120 @@ def case_transparent(args):
         backdrop.wait()
 
 
+def xdotool(*steps):
+    subprocess.run(["xdotool", *map(str, steps)], check=True)
+
+
+def inputs_since(s, start):
+    """The Input lines logged after the first `start` lines: [(message, x, y) or (message, key)]."""
+    return [tuple(line[1:]) for line in s.lines()[start:] if line[0] == "Input"]
+
+
+def case_left_button(args):
+    """leftButton 1: a drag moves the window by the cursor's travel, the movie sees the press
+    but none of the drag's moves; 2: no click reaches the movie; 0: every one does, the double
+    click too."""
+    failures = []
+    for setting in (1, 2, 0):
+        s = Session(args, f"left-{setting}")
+        try:
+            s.pack({"leftButton": setting})
+            s.start()
+            s.wait_logged("Snap", "shown")
+            open(s.log + ".shown.done", "w").close()
+            w = s.window()
+            x, y = w["clientLeft"] + 160, w["clientTop"] + 120
+            s.point_at(x, y)
+            start = len(s.lines())
+            if setting == 1:
+                xdotool("mousedown", 1, "sleep", 0.2, "mousemove", x + 20, y + 10, "sleep", 0.1,
+                        "mousemove", x + 50, y + 30, "sleep", 0.2, "mouseup", 1)
+                time.sleep(0.5)
+                moved = s.window()
+                travel = (moved["left"] - w["left"], moved["top"] - w["top"])
+                seen = [i[0] for i in inputs_since(s, start)]
+                print(f"leftButton 1: the window moved by {travel}; the movie saw {seen}")
+                check(travel == (50, 30), f"the window moved by {travel}, not by the cursor's (50, 30)")
+                check("LButtonDown" in seen, f"the movie did not see the press: {seen}")
+                during = seen[seen.index("LButtonDown"):seen.index("LButtonUp") if "LButtonUp" in seen else len(seen)]
+                check("MouseMove" not in during, f"drag moves reached the movie: {during}")
+                w = moved
+            else:
+                xdotool("click", 1, "sleep", 0.6, "click", "--repeat", 2, "--delay", 80, 1)
+                time.sleep(0.5)
+                seen = [i[0] for i in inputs_since(s, start) if i[0] != "MouseMove"]
+                print(f"leftButton {setting}: the movie saw {seen}")
+                expected = [] if setting == 2 else ["LButtonDown", "LButtonUp", "LButtonDown", "LButtonUp", "LButtonDblClk", "LButtonUp"]
+                check(seen == expected, f"the movie saw {seen}, not {expected}")
+            s.alt_f4(w["clientLeft"] + 160, w["clientTop"] + 120)
+            s.check_clean_exit()
+        except Failure as failure:
+            failures.append(f"leftButton {setting}: {failure}")
+        finally:
+            s.finish()
+    check(not failures, "\n".join(failures))
+
+
+def wait_menu(s, shown=True):
+    return s.wait_for("the popup menu " + ("to open" if shown else "to close"),
+                      lambda: (s.probe("menu").returncode == 0) == shown, seconds=5)
+
+
+def case_right_button(args):
+    """rightButton 1: a right click opens the frame's system menu with the stand-in's items
+    and never the control's own menu; Escape closes it; choosing "Rewind" (20025, the
+    next-to-last item) sends it to the control. 2: the movie gets a left press and release at
+    the point. 0: the click reaches the control, which shows its own menu."""
+    failures = []
+    for setting in (1, 2, 0):
+        s = Session(args, f"right-{setting}")
+        try:
+            s.pack({"rightButton": setting})
+            s.start()
+            s.wait_logged("Snap", "shown")
+            open(s.log + ".shown.done", "w").close()
+            w = s.window()
+            x, y = w["clientLeft"] + 100, w["clientTop"] + 80
+            s.point_at(x, y)
+            start = len(s.lines())
+            xdotool("click", 3)
+            if setting == 1:
+                wait_menu(s)
+                time.sleep(0.3)
+                s.shots += 1
+                Screen(os.path.join(s.dir, f"screen-{s.shots}-menu.png"))  # kept for a look
+                menu = {k: int(v) for k, v in re.findall(r"(\w+)=(-?\d+)", s.probe("menu").stdout)}
+                check((menu.get("left"), menu.get("top")) == (x, y), f"the menu {menu} is not at the cursor ({x}, {y})")
+                s.keys("key:Escape")
+                wait_menu(s, shown=False)
+                xdotool("click", 3)
+                wait_menu(s)
+                s.keys("key:Up", "key:Up", "key:Return")
+                wait_menu(s, shown=False)
+                commands = s.wait_logged("Call", "Command", seconds=5)
+                print(f"rightButton 1: commands {commands}")
+                check([c[2] for c in commands] == ["20025"], f"commands {commands}, not 20025 once")
+                check(not s.logged("OwnMenu"), "the control showed its own menu")
+            else:
+                time.sleep(0.5)
+                seen = [i for i in inputs_since(s, start) if i[0] != "MouseMove"]
+                print(f"rightButton {setting}: the movie saw {seen}")
+                if setting == 2:
+                    point = (str(x - w["clientLeft"]), str(y - w["clientTop"]))
+                    expected = [("LButtonDown", *point), ("LButtonUp", *point)]
+                    check(seen[:2] == expected, f"the movie saw {seen}, not a left press and release at {point}")
+                    check(not s.logged("OwnMenu"), "the control showed its own menu")
+                else:
+                    check(s.logged("OwnMenu"), f"the control did not get the click: {seen}")
+            s.alt_f4(w["clientLeft"] + 160, w["clientTop"] + 120)
+            s.check_clean_exit()
+        except Failure as failure:
+            failures.append(f"rightButton {setting}: {failure}")
+        finally:
+            s.finish()
+    check(not failures, "\n".join(failures))
+
+
 CASES = {name[len("case_"):].replace("_", "-"): f for name, f in globals().items() if name.startswith("case_")}
 
 

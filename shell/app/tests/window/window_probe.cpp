@@ -11,7 +11,8 @@
 //                                  shows a borderless window of that colour until it is closed
 //                                  (or 120 s pass), so that a test can put something behind
 //                                  the player
-//   window-probe command TITLE ID  posts WM_COMMAND ID to that window (a chosen menu item)
+//   window-probe menu              the rectangle of the open popup menu; exit code 1 when none
+//   window-probe box               the caption and text of the message box shown; 1 when none
 #include "shell/mainframe/layout/mask_transform.h"
 
 #include <windows.h>
@@ -44,10 +45,28 @@ int info(const char* title) {
     return 0;
 }
 
-int post(const char* title, UINT message, WPARAM wParam) {
+int menu() {
+    HWND popup = FindWindowA("#32768", nullptr);
+    if (!popup || !IsWindowVisible(popup)) return 1;
+    RECT rect{};
+    GetWindowRect(popup, &rect);
+    std::printf("left=%ld top=%ld right=%ld bottom=%ld\n", rect.left, rect.top, rect.right, rect.bottom);
+    return 0;
+}
+
+int box() {
+    HWND dialog = FindWindowA("#32770", nullptr);
+    if (!dialog || !IsWindowVisible(dialog)) return 1;
+    char caption[256] = "", text[1024] = "";
+    GetWindowTextA(dialog, caption, sizeof caption);
+    GetDlgItemTextA(dialog, 0xFFFF, text, sizeof text);
+    std::printf("%s\n%s\n", caption, text);
+    return 0;
+}
+
+int close(const char* title) {
     HWND window = findWindow(title);
-    if (!window) return 1;
-    return PostMessageA(window, message, wParam, 0) ? 0 : 1;
+    return window && PostMessageA(window, WM_CLOSE, 0, 0) ? 0 : 1;
 }
 
 int map(char** a) {
@@ -106,10 +125,11 @@ int backdrop(char** a) {
 int main(int count, char** arguments) {
     const std::string command = count > 1 ? arguments[1] : "";
     if (command == "info" && count == 3) return info(arguments[2]);
-    if (command == "close" && count == 3) return post(arguments[2], WM_CLOSE, 0);
-    if (command == "command" && count == 4) return post(arguments[2], WM_COMMAND, std::strtoul(arguments[3], nullptr, 10));
+    if (command == "close" && count == 3) return close(arguments[2]);
+    if (command == "menu" && count == 2) return menu();
+    if (command == "box" && count == 2) return box();
     if (command == "map" && count == 11) return map(arguments + 2);
     if (command == "backdrop" && count == 8) return backdrop(arguments + 2);
-    std::fprintf(stderr, "usage: window-probe info|close|command|map|backdrop ...\n");
+    std::fprintf(stderr, "usage: window-probe info|close|menu|box|map|backdrop ...\n");
     return 2;
 }
