@@ -12,6 +12,7 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -173,6 +174,134 @@ TEST_F(BridgePackage, AGetFlashPlayerModuleNamesTheControlFileAndAMissingOneFall
         ASSERT_EQ(created.size(), 1u) << readWholeFile(logFile());
         EXPECT_TRUE(sameText(created[0], c.created)) << c.named << ": " << created[0];
     }
+}
+
+// The marker file the exec test program wrote for a run named `name`, waiting for it a while.
+std::optional<std::string> markerOf(const std::string& folder, const std::string& name, DWORD ms = 10000) {
+    const std::string file = folder + name + ".txt";
+    for (DWORD waited = 0; waited < ms; waited += 50) {
+        if (GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES) return readWholeFile(file);
+        Sleep(50);
+    }
+    return std::nullopt;
+}
+
+TEST_F(BridgePackage, ExecStartsAFoundProgramInItsFolderWithItsParametersAndNothingElse) {
+    CreateDirectoryA((dir_ + "fscommand").c_str(), nullptr);
+    CreateDirectoryA((dir_ + "files\\fscommand").c_str(), nullptr);
+    ASSERT_TRUE(CopyFileA(kMarker.c_str(), (dir_ + "fscommand\\marker.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA(kMarker.c_str(), (dir_ + "files\\fscommand\\marker.exe").c_str(), FALSE));
+    const test::WatchedRun run = play(pack("exec"));
+    EXPECT_EQ(run.exitCode, 0u);
+
+    // "marker.exe beside second": found in the executable's "fscommand" folder.
+    EXPECT_EQ(markerOf(dir_ + "markers\\", "beside"), "beside\nsecond\ncwd=" + dir_ + "fscommand\n");
+    // "\"fscommand/marker.exe\" packed \"two words\"": the additional file comes first; it runs in
+    // the folder it was extracted to, inside the run's temporary folder.
+    const auto packed = markerOf(dir_ + "markers\\", "packed");
+    ASSERT_TRUE(packed);
+    const std::vector<std::string> lines = splitLines(*packed);
+    ASSERT_EQ(lines.size(), 3u) << *packed;
+    EXPECT_EQ(lines[0], "packed");
+    EXPECT_EQ(lines[1], "two words");
+    const std::string cwd = lines[2];
+    EXPECT_TRUE(sameText(cwd.substr(0, 4 + dir_.size() + 4), "cwd=" + dir_ + "tmp\\")) << cwd;
+    const std::string extracted = "\\_extra\\fscommand";
+    EXPECT_TRUE(cwd.size() > extracted.size() && sameText(cwd.substr(cwd.size() - extracted.size()), extracted)) << cwd;
+
+    // A name found nowhere: nothing ran, and the trace says so.
+    EXPECT_FALSE(markerOf(dir_ + "markers\\", "missing", 500));
+    const std::vector<std::string> traced = trace();
+    ASSERT_EQ(traced.size(), 1u);
+    EXPECT_NE(traced[0].find("Warning: exec:"), std::string::npos) << traced[0];
+    EXPECT_NE(traced[0].find("\"nowhere-to-be-found.exe\""), std::string::npos) << traced[0];
+}
+
+// This program as the other program: it makes the named 64 KiB channel and sends the player
+// blocks of texts with WM_COPYDATA.
+class Channel {
+public:
+    Channel() : name_("LumoxBridgeE2E-" + package::Win32HostSystem().newGuid()) {
+        mapping_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 65536, name_.c_str());
+        view_ = mapping_ ? static_cast<char*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, 65536)) : nullptr;
+    }
+    ~Channel() {
+        if (view_) UnmapViewOfFile(view_);
+        if (mapping_) CloseHandle(mapping_);
+    }
+    bool ok() const { return view_ != nullptr; }
+    const std::string& name() const { return name_; }
+
+    // The answer, with the channel's text at offset 4 set to "untouched" before.
+    LRESULT send(HWND frame, const std::string& block, bool noData = false) {
+        std::strcpy(view_ + 4, "untouched");
+        COPYDATASTRUCT data{0, noData ? 0 : static_cast<DWORD>(block.size()), noData ? nullptr : const_cast<char*>(block.data())};
+        DWORD_PTR answer = 0;
+        if (!SendMessageTimeoutA(frame, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 20000, &answer)) {
+            ADD_FAILURE() << "WM_COPYDATA was not answered";
+        }
+        return static_cast<LRESULT>(answer);
+    }
+    std::string text() const { return std::string(view_ + 4, strnlen(view_ + 4, 65532)); }
+
+private:
+    std::string name_;
+    HANDLE mapping_ = nullptr;
+    char* view_ = nullptr;
+};
+
+TEST_F(BridgePackage, OtherProgramsCallScriptFunctionsThroughWmCopyData) {
+    Channel channel;
+    ASSERT_TRUE(channel.ok());
+    const std::string& name = channel.name();
+    auto block = [&](std::initializer_list<std::string> texts, bool closed = true) {
+        std::string data = name + std::string(1, '\0');
+        for (const std::string& t : texts) data += t + std::string(1, '\0');
+        return closed ? data + std::string(1, '\0') : data;
+    };
+    auto playAndSend = [&](const std::function<void(HWND)>& calls) {
+        bool done = false;
+        const test::WatchedRun run = play(pack("plain"), [&](DWORD process) {
+            HWND frame = done ? nullptr : test::windowOf(process, "LumoxMainFrame", true);
+            if (!frame) return;
+            done = true;
+            calls(frame);
+            PostMessageA(frame, WM_CLOSE, 0, 0);
+        });
+        EXPECT_TRUE(done) << "the frame never showed";
+        EXPECT_EQ(run.exitCode, 0u);
+    };
+
+    // No start-up module: no context, so nothing is called.
+    playAndSend([&](HWND frame) {
+        EXPECT_EQ(channel.send(frame, block({"add", "2", "3"})), 0);
+        EXPECT_EQ(channel.text(), "untouched");
+    });
+
+    modules["Initialize"] = "function add(a, b) { return parseInt(a) + parseInt(b); }\n"
+                            "function sized(n) { var s = \"\"; n = parseInt(n); while (s.length < n) s += \"y\"; return s; }\n"
+                            "true;\n";
+    playAndSend([&](HWND frame) {
+        struct Case {
+            std::string block;
+            LRESULT answer;
+            std::string text;
+            bool noData = false;
+        } cases[] = {
+            {block({"add", "2", "3"}), 1, "5"},
+            {block({"sized", "65531"}), 65531, std::string(65531, 'y')},
+            {block({"sized", "65532"}), 0, ""},  // with its NUL it would not fit after offset 4
+            {block({"add", "2", "3"}, false), -1, "untouched"},               // no closing empty text
+            {block({"add", "2"}, false).substr(0, name.size() + 6), -1, "untouched"},  // "2" not terminated
+            {std::string(1, '\0'), -1, "untouched"},                                  // no name
+            {"", -1, "untouched", true},                                              // no data
+        };
+        for (const Case& c : cases) {
+            EXPECT_EQ(channel.send(frame, c.block, c.noData), c.answer) << c.block.substr(name.size());
+            const std::string text = channel.text();
+            EXPECT_TRUE(text == c.text) << c.block.substr(name.size()) << ": " << text.substr(0, 40);
+        }
+    });
 }
 
 } // namespace
