@@ -200,13 +200,13 @@ class Session:
         return screen
 
     def temporary_folder(self):
-        """The run's temporary folder, from the path of the movie it extracted."""
-        movies = self.logged("Put", "Movie")
-        check(movies, "no Put Movie in the log:\n" + self.log_text())
-        path = movies[0][2].replace("\\\\", "\\")
-        match = re.match(r"(.*\\\{[0-9A-F-]{36}\})\\", path, re.I)
-        check(match, f"the movie {path} is not in a temporary folder")
-        return unixpath(match.group(1))
+        """The run's temporary folder, from the path of the packaged movie it extracted there;
+        None when no such movie was loaded."""
+        for line in self.logged("Put", "Movie"):
+            match = re.match(r"(.*\\\{[0-9A-F-]{36}\})\\", line[2].replace("\\\\", "\\"), re.I)
+            if match:
+                return unixpath(match.group(1))
+        return None
 
     def point_at(self, x, y):
         subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
@@ -236,7 +236,7 @@ class Session:
 
     def check_clean_exit(self, code=0, closed=True):
         """The process ended with `code`, the control was closed, no temporary folder is left."""
-        folder = self.temporary_folder() if self.logged("Put", "Movie") else None
+        folder = self.temporary_folder()
         ended = self.wait_end()
         check(code is None or ended == code, f"exit code {ended}, not {code}")
         if closed:
@@ -286,7 +286,8 @@ def case_demo(args):
         bar_y = (w["top"] + w["clientTop"]) // 2
         bar = {screen.hex(x, bar_y) for x in range(w["clientLeft"] + 40, w["clientLeft"] + 280)}
         check("336699" not in bar and len(bar) >= 1, f"no caption bar above the client area: {sorted(bar)[:5]}")
-        check(os.path.isdir(s.temporary_folder()), "the temporary folder is not there while the player runs")
+        folder = s.temporary_folder()
+        check(folder and os.path.isdir(folder), f"the temporary folder {folder} is not there while the player runs")
         s.alt_f4(w["clientLeft"] + 160, w["clientTop"] + 120)
         s.check_clean_exit()
     finally:
@@ -631,6 +632,120 @@ def case_right_button(args):
         finally:
             s.finish()
     check(not failures, "\n".join(failures))
+
+
+def still_running(s, seconds=0.7):
+    time.sleep(seconds)
+    return s.process.poll() is None
+
+
+def case_exit_keys(args):
+    """Esc closes only with exitKeys 0x1; with exitKeys 0x10 and the hot key Ctrl+Q, Esc does
+    nothing and Ctrl+Q closes even with Shift also held (Shift is not named)."""
+    failures = []
+    runs = [({"exitKeys": 0}, "key:Escape", False),
+            ({"exitKeys": "0x1"}, "key:Escape", True),
+            ({"exitKeys": "0x10", "hotKeyCode": "0x51", "hotKeyModifiers": "0x2"}, "key:Escape", False)]
+    for number, (settings, key, closes) in enumerate(runs):
+        s = Session(args, f"exit-keys-{number}")
+        try:
+            s.pack(settings)
+            s.start()
+            s.wait_logged("Snap", "shown")
+            open(s.log + ".shown.done", "w").close()
+            w = s.window()
+            s.point_at(w["clientLeft"] + 160, w["clientTop"] + 120)
+            s.keys(key)
+            running = still_running(s)
+            print(f"{settings}: {key} {'left the player running' if running else 'closed the player'}")
+            check(running != closes, f"{key} {'did not close' if closes else 'closed'} the player")
+            if running and "hotKeyCode" in settings:
+                s.keys("down:Control_L", "down:Shift_L", "down:q", "up:q", "up:Shift_L", "up:Control_L")
+                check(not still_running(s, 1.0), "Ctrl+Shift+Q did not close the player")
+            elif running:
+                s.alt_f4(w["clientLeft"] + 160, w["clientTop"] + 120)
+            s.check_clean_exit()
+        except Failure as failure:
+            failures.append(f"{settings}: {failure}")
+        finally:
+            s.finish()
+    check(not failures, "\n".join(failures))
+
+
+def case_keep_ratio(args):
+    """keepRatio: dragging the bottom border 60 pixels down keeps that height and makes the
+    width follow the movie's 4:3 ratio (80 pixels wider), the top-left corner staying."""
+    s = Session(args, "keep-ratio")
+    try:
+        s.pack({"keepRatio": 1})
+        s.start()
+        s.wait_logged("Snap", "shown")
+        open(s.log + ".shown.done", "w").close()
+        w = s.window()
+        x, y = (w["left"] + w["right"]) // 2, w["bottom"] - 2
+        xdotool("mousemove", x, y, "sleep", 0.2, "mousedown", 1, "sleep", 0.2, "mousemove", x, y + 30, "sleep", 0.1,
+                "mousemove", x, y + 60, "sleep", 0.2, "mouseup", 1)
+        time.sleep(0.5)
+        after = s.window()
+        print(f"before {w}\nafter {after}")
+        check((after["clientWidth"], after["clientHeight"]) == (400, 300),
+              f"client area {after['clientWidth']}x{after['clientHeight']}, not 400x300")
+        check((after["left"], after["top"]) == (w["left"], w["top"]), "the top-left corner moved")
+        s.alt_f4(after["clientLeft"] + 160, after["clientTop"] + 120)
+        s.check_clean_exit()
+    finally:
+        s.finish()
+
+
+def case_end_session(args):
+    """The end of the session ("wineboot --end-session", which reaches every process of the
+    prefix) closes the control and removes the temporary folder before the process ends."""
+    s = Session(args, "end-session")
+    try:
+        s.pack({})
+        s.start()
+        s.wait_logged("Snap", "shown")
+        open(s.log + ".shown.done", "w").close()
+        s.window()
+        s.wine("wineboot", "--end-session")
+        s.check_clean_exit(code=None)
+    finally:
+        s.finish()
+
+
+def case_open(args):
+    """Without a main movie an empty window shows; Ctrl+O, the movie's path typed in the
+    "Open" dialog and Enter load it and size the window to it."""
+    s = Session(args, "open")
+    try:
+        s.pack({}, movie=None)
+        s.start()
+        s.wait_window()
+        time.sleep(0.5)
+        w = s.window()
+        check(not s.logged("Put", "Movie"), "a movie was loaded without a main movie")
+        print("the empty window", w)
+        check((w["clientWidth"], w["clientHeight"]) != (320, 240), "the empty window has the movie's size already")
+        s.point_at(w["clientLeft"] + w["clientWidth"] // 2, w["clientTop"] + w["clientHeight"] // 2)
+        s.keys("down:Control_L", "key:o", "up:Control_L")
+        s.wait_window("Open", seconds=5)
+        time.sleep(0.3)
+        dialog = s.window("Open")
+        s.point_at((dialog["left"] + dialog["right"]) // 2, (dialog["top"] + dialog["bottom"]) // 2)
+        movie = os.path.join(s.dir, "typed.swf")
+        shutil.copy(args.movies["demo"], movie)
+        xdotool("type", "--delay", 5, winpath(movie))
+        s.keys("key:Return")
+        loaded = s.wait_logged("Put", "Movie", seconds=5)
+        check(loaded[0][2].replace("\\\\", "\\") == winpath(movie), f"{loaded[0][2]} loaded, not the typed path")
+        screen = s.snap()
+        w = s.window()
+        print("after opening", w)
+        expect_client_colour(screen, w, "336699", (320, 240))
+        s.alt_f4(w["clientLeft"] + 160, w["clientTop"] + 120)
+        s.check_clean_exit()
+    finally:
+        s.finish()
 
 
 CASES = {name[len("case_"):].replace("_", "-"): f for name, f in globals().items() if name.startswith("case_")}
