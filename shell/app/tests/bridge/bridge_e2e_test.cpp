@@ -304,5 +304,141 @@ TEST_F(BridgePackage, OtherProgramsCallScriptFunctionsThroughWmCopyData) {
     });
 }
 
+TEST_F(BridgePackage, FlashCallsAnswerWithEncodedResults) {
+    modules["Initialize"] = "var plainNumber = 5;\n"
+                            "function lessThan() { return \"a<b\"; }\n"
+                            "function emptyText() { return \"\"; }\n"
+                            "function lengthOf(s) { return s.length; }\n"
+                            "function same(v) { return v; }\n"
+                            "function big() { return 4294967297; }\n"
+                            "function pi() { return 3.14159265; }\n"
+                            "function sparse(a) { return a.length + \":\" + a[5] + \":\" + a[4]; }\n"
+                            "true;\n";
+    const test::WatchedRun run = play(pack("flash_calls"));
+    EXPECT_EQ(run.exitCode, 0u);
+    const std::vector<std::string> kept = logged("Kept");
+    ASSERT_EQ(kept.size(), 1u) << readWholeFile(logFile());
+    const std::string stream = kept[0].substr(kept[0].find('\t') + 1);
+    EXPECT_EQ(stream.compare(0, 8, "<number>"), 0) << stream;  // the new object's reference number
+    const std::vector<std::string> returned = logged("Return");
+    const std::vector<std::string> expected{
+        stream,
+        returned.size() > 1 ? returned[1] : "",  // write's own result
+        "<string>hello</string>",                // lumox_call on the number: the method's result
+        "<undefined/>",                          // a global that holds a number is no target
+        "<true/>",                               // lumox_delete of a number never issued
+        "<true/>", "<true/>",                    // of the object, twice
+        "<undefined/>",                          // the number is no longer a reference
+        "<string>a&lt;b</string>",
+        "<string>null</string>",                 // the empty string
+        "<number>0</number>",                    // the movie's "null" is the empty string
+        "<number>4</number>",                    // "&amp;lt;" arrives as "&lt;", decoded once
+        "<string>&amp;lt;</string>",
+        "<number>1</number>",                    // 2^32 + 1: the low 32 bits
+        "<number>3.14159</number>",
+        "<string>6:x:undefined</string>",        // only element 5 set, length 6
+    };
+    EXPECT_EQ(returned, expected) << readWholeFile(logFile());
+    EXPECT_TRUE(trace().empty()) << readWholeFile(dir_ + "trace.txt");
+}
+
+TEST_F(BridgePackage, MovieFunctionsAsEventHandlersAndNestedCallsWithAQuitFromInside) {
+    modules["Initialize"] = "var stream = new StringStream();\n"
+                            "function fire() { return stream.onData(1, \"x\"); }\n"
+                            "function nested() { var r = outer(); trace(\"outer gave \" + r); return r; }\n"
+                            "function inner(v) { quitter(); trace(\"inner got \" + v); return v + 1; }\n"
+                            "true;\n";
+    const std::string exe = pack("handlers");
+    const std::string gotData =
+        "<invoke name=\"gotData\" returntype=\"xml\"><arguments><number>1</number><string>x</string></arguments></invoke>";
+    struct Case {
+        const char* version;
+        std::vector<std::string> callFunctions, returns, traced;
+    } cases[] = {
+        {"10",
+         {gotData, "<invoke name=\"outer\" returntype=\"xml\"><arguments></arguments></invoke>",
+          "<invoke name=\"quitter\" returntype=\"xml\"><arguments></arguments></invoke>"},
+         // lumox_seh, fire, lumox_seh twice, inner (inside nested), nested
+         {"<undefined/>", "<string>reply</string>", "<undefined/>", "<undefined/>", "<number>42</number>", "<number>42</number>"},
+         // the Lumox_Quit from the innermost call ends the context only after the outer call:
+         // every level got its result, and the next command finds a fresh context
+         {"inner got 41", "outer gave 42", "Warning: using undefined variable \"stream\"", "after the quit: undefined"}},
+        {"7",  // before version 8 movie functions give undefined and call nothing
+         {},
+         {"<undefined/>", "<undefined/>", "<undefined/>", "<undefined/>", "<undefined/>"},
+         {"outer gave undefined", "after the quit: object"}},
+    };
+    for (const Case& c : cases) {
+        const test::WatchedRun run = play(exe, nullptr, {{"LUMOX_STANDIN_VERSION", c.version}});
+        EXPECT_EQ(run.exitCode, 0u);
+        EXPECT_EQ(logged("CallFunction"), c.callFunctions) << c.version;
+        EXPECT_EQ(logged("Return"), c.returns) << c.version << "\n" << readWholeFile(logFile());
+        EXPECT_EQ(trace(), c.traced) << c.version;
+    }
+}
+
+TEST_F(BridgePackage, ACloseDuringAMovieMessageBoxEndsTheBoxThenTheScriptThenThePlayer) {
+    modules["Initialize"] = "var stream = new StringStream();\n"
+                            "function withBox() { var r = box(); trace(\"after the box: \" + r); return r; }\n"
+                            "true;\n";
+    bool posted = false;
+    const test::WatchedRun run = play(pack("close"), [&](DWORD process) {
+        if (posted || !test::windowOf(process, "#32770", true)) return;
+        posted = true;
+        // As the taskbar's Close does.
+        PostMessageA(test::windowOf(process, "LumoxMainFrame", false), WM_CLOSE, 0, 0);
+    });
+    EXPECT_TRUE(posted) << "no message box showed";
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(logged("ModalClosed"), std::vector<std::string>{"Close me"});
+    EXPECT_EQ(trace(), std::vector<std::string>{"after the box: undefined"});
+    const long boxClosed = logPosition("ModalClosed");
+    EXPECT_GT(logPosition("Close"), boxClosed) << readWholeFile(logFile());
+}
+
+TEST_F(BridgePackage, AStartupModuleEndingWithFalseEndsTheRunSilently) {
+    modules["Initialize"] = "trace(\"Initialize ran\");\nfalse;\n";
+    const std::string exe = pack("plain");
+    for (const char* failure : {"", "create"}) {
+        const test::WatchedRun run = play(exe, nullptr, {{"LUMOX_STANDIN_FAIL", failure}});
+        EXPECT_NE(run.exitCode, DWORD(STILL_ACTIVE));
+        EXPECT_FALSE(run.sawMessageBox) << failure;
+        EXPECT_FALSE(run.sawVisibleWindow) << failure;
+        EXPECT_TRUE(logged("Paint").empty()) << failure;
+        EXPECT_EQ(trace(), std::vector<std::string>{"Initialize ran"}) << failure;
+    }
+}
+
+TEST_F(BridgePackage, FullscreenTrueCoversTheScreenOtherKeepsItFalseFramesItAgain) {
+    struct Seen {
+        RECT rect{};
+        LONG style = 0;
+    };
+    std::map<std::string, Seen> seen;
+    const test::WatchedRun run = play(pack("fullscreen"), [&](DWORD process) {
+        const std::vector<std::string> snaps = logged("Snap");
+        if (snaps.empty() || seen.count(snaps.back())) return;
+        HWND frame = test::windowOf(process, "LumoxMainFrame", false);
+        Seen now;
+        GetWindowRect(frame, &now.rect);
+        now.style = GetWindowLongA(frame, GWL_STYLE);
+        seen[snaps.back()] = now;
+        writeWholeFile(logFile() + "." + snaps.back() + ".done", "");
+    });
+    EXPECT_EQ(run.exitCode, 0u);
+    ASSERT_EQ(seen.size(), 3u);
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    for (const char* name : {"full", "other"}) {
+        const Seen& s = seen[name];
+        EXPECT_TRUE(EqualRect(&s.rect, &screen)) << name << ": " << s.rect.left << "," << s.rect.top << " " << s.rect.right
+                                                 << "x" << s.rect.bottom;
+        EXPECT_FALSE(s.style & (WS_CAPTION | WS_THICKFRAME)) << name << std::hex << s.style;
+    }
+    const Seen& framed = seen["framed"];
+    EXPECT_TRUE(framed.style & WS_THICKFRAME) << std::hex << framed.style;
+    EXPECT_TRUE(framed.style & WS_CAPTION) << std::hex << framed.style;
+    EXPECT_FALSE(EqualRect(&framed.rect, &screen));
+}
+
 } // namespace
 } // namespace lumox::app
