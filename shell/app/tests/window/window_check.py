@@ -748,6 +748,53 @@ def case_open(args):
         s.finish()
 
 
+def case_projector(args):
+    """A projector as the main movie (a program beginning "MZ" with the movie stored before its
+    last four bytes, which give the movie's length): the movie is copied out of it, played, and
+    the window sized to it."""
+    s = Session(args, "projector")
+    try:
+        with open(args.movies["demo"], "rb") as f:
+            movie = f.read()
+        stub = b"MZ" + bytes(510)  # stands for the projector's program
+        with open(os.path.join(s.dir, "files", "demo.exe"), "wb") as f:
+            f.write(stub + movie + struct.pack("<I", len(movie)))
+        s.pack({}, movie=None, extra={"mainMovie": "demo.exe"})
+        s.start()
+        screen = s.snap()
+        w = s.window()
+        played = [line[2] for line in s.logged("Put", "Movie")]
+        print("window", w, "movie", played)
+        check(played and played[0].lower().endswith(".swf"), f"the control got {played}, not the copied-out movie")
+        expect_client_colour(screen, w, "336699", (320, 240))
+        s.alt_f4(w["clientLeft"] + 160, w["clientTop"] + 120)
+        s.check_clean_exit()
+    finally:
+        s.finish()
+
+
+def case_fail_create(args):
+    """The control cannot be created (LUMOX_STANDIN_FAIL=create): the player's message box with
+    its text; after OK the process ends and the temporary folder is gone."""
+    s = Session(args, "fail-create")
+    try:
+        s.pack({})
+        s.start({"LUMOX_STANDIN_FAIL": "create"})
+        shown = s.wait_for("the message box", lambda: s.probe("box").stdout.splitlines() or None)
+        print("message box", shown)
+        check(shown[1:] == ["Failed to load the Adobe Flash Player!"], f"the message box says {shown}")
+        check(guid_folders() - s.before, "no temporary folder while the box shows")
+        caption = shown[0]
+        s.wait_window(caption)
+        box = s.window(caption)
+        s.point_at((box["left"] + box["right"]) // 2, (box["top"] + box["bottom"]) // 2)
+        s.keys("key:Return")
+        s.check_clean_exit(code=None, closed=False)
+        check(not s.logged("Put", "Movie"), "a movie was given to a control that failed")
+    finally:
+        s.finish()
+
+
 CASES = {name[len("case_"):].replace("_", "-"): f for name, f in globals().items() if name.startswith("case_")}
 
 
