@@ -141,6 +141,7 @@ TEST_F(BridgePackage, ModulesRunAtOnceOrQueuedUntilTheFrameHasRunItsSteps) {
     modules["Login"] = "function ping(text) { trace(\"ping [\" + text + \"]\"); }\ntrace(\"Login ran\");\n";
     for (const char* name : {"A", "B", "C"})
         modules[name] = std::string("note(\"") + name + "\");\ntrace(\"" + name + " ran\");\n";
+    modules["C"] += "finished();\n";
     const test::WatchedRun run = play(pack("modules"));
     EXPECT_EQ(run.exitCode, 0u);
     // ping before the context exists does nothing; after Login it runs the script's ping("").
