@@ -5,7 +5,8 @@ the session's Xvfb screen (1280x1024), looked at with "import -window root" at t
 points, driven with xdotool, and its stand-in control's log read.
 
     window_check.py CASE --emulator WINE --pack LUMOX-PACK.EXE --player LUMOX-PLAYER.EXE
-                         --probe WINDOW-PROBE.EXE --work FOLDER --movie NAME=FILE.swf ...
+                         --probe WINDOW-PROBE.EXE --standin LUMOX-STANDIN.OCX --work FOLDER
+                         --movie NAME=FILE.swf ...
 
 The work folder keeps the last run's descriptions, logs and screenshots for a look after a
 failure. Every check that fails says what was seen; the exit code is 0 only when all held.
@@ -795,13 +796,49 @@ def case_fail_create(args):
         s.finish()
 
 
+def case_control_file(args):
+    """A package carrying the stand-in control as its "FP" control file: the control is created
+    from the extracted file, whose PrintDlgA import leads into the player, and the movie's print
+    step goes through that import."""
+    s = Session(args, "control-file")
+    try:
+        os.makedirs(os.path.join(s.dir, "files", "fp"))
+        shutil.copy(args.standin, os.path.join(s.dir, "files", "fp", "control.ocx"))
+        s.pack({}, movie="print", extra={"flashPlayer": {"kind": "controlFile", "path": "fp/control.ocx"}})
+        s.start()
+        # Without a printer the system's print dialog says so in a box first: OK closes it.
+        box = s.wait_for("the print dialog's box", lambda: s.probe("box").stdout.splitlines() or None)
+        print("the print dialog showed", box)
+        s.wait_window(box[0])
+        shown = s.window(box[0])
+        s.point_at((shown["left"] + shown["right"]) // 2, (shown["top"] + shown["bottom"]) // 2)
+        s.keys("key:Return")
+        s.wait_logged("Snap", "shown")
+        created = [line[1].replace("\\\\", "\\") for line in s.logged("Create")]
+        folder = s.temporary_folder()
+        print("created from", created, "; temporary folder", folder)
+        check(len(created) == 1 and folder and unixpath(created[0]).startswith(folder + "/")
+              and created[0].lower().endswith("\\fp\\control.ocx"), f"the control was created from {created}, not the extracted file")
+        target = s.probe("import", "Demo", "control.ocx", "comdlg32.dll", "PrintDlgA").stdout.strip()
+        print("the control file's PrintDlgA leads into", target)
+        check(target.lower() == "app.exe", f"the control file's PrintDlgA leads into {target}, not the player")
+        printed = [line for line in s.logged("Log") if line[1].startswith("PrintDlgA")]
+        check(printed, "the print step did not ask the print dialog:\n" + s.log_text())
+        open(s.log + ".shown.done", "w").close()
+        w = s.window()
+        s.alt_f4(w["clientLeft"] + 160, w["clientTop"] + 120)
+        s.check_clean_exit()
+    finally:
+        s.finish()
+
+
 CASES = {name[len("case_"):].replace("_", "-"): f for name, f in globals().items() if name.startswith("case_")}
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=sorted(CASES))
-    for option in ("emulator", "pack", "player", "probe", "work"):
+    for option in ("emulator", "pack", "player", "probe", "standin", "work"):
         parser.add_argument("--" + option, required=True)
     parser.add_argument("--movie", action="append", default=[], help="NAME=FILE")
     args = parser.parse_args()

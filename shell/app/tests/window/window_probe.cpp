@@ -13,14 +13,21 @@
 //                                  the player
 //   window-probe menu              the rectangle of the open popup menu; exit code 1 when none
 //   window-probe box               the caption and text of the message box shown; 1 when none
+//   window-probe import TITLE MODULE DLL FUNCTION
+//                                  in the process of that window: the name of the module that
+//                                  MODULE's import of DLL!FUNCTION leads into now (a redirected
+//                                  import leads into the redirecting module)
 #include "shell/mainframe/layout/mask_transform.h"
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,6 +86,72 @@ int map(char** a) {
     return 0;
 }
 
+// Reads a value of another process's memory.
+template <class T>
+bool readAt(HANDLE process, std::uintptr_t address, T& value) {
+    SIZE_T got = 0;
+    return ReadProcessMemory(process, reinterpret_cast<const void*>(address), &value, sizeof value, &got) && got == sizeof value;
+}
+
+std::string readText(HANDLE process, std::uintptr_t address) {
+    char text[128] = "";
+    SIZE_T got = 0;
+    ReadProcessMemory(process, reinterpret_cast<const void*>(address), text, sizeof text - 1, &got);
+    return text;
+}
+
+// The address that `base`'s import address table holds for dll!function, or 0.
+std::uintptr_t importedAddress(HANDLE process, std::uintptr_t base, const char* dll, const char* function) {
+    IMAGE_DOS_HEADER dos{};
+    IMAGE_NT_HEADERS32 nt{};
+    if (!readAt(process, base, dos) || !readAt(process, base + dos.e_lfanew, nt)) return 0;
+    const IMAGE_DATA_DIRECTORY imports = nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (std::uintptr_t at = base + imports.VirtualAddress; imports.VirtualAddress; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+        IMAGE_IMPORT_DESCRIPTOR entry{};
+        if (!readAt(process, at, entry) || !entry.Name) return 0;
+        if (lstrcmpiA(readText(process, base + entry.Name).c_str(), dll) != 0) continue;
+        const std::uintptr_t names = base + (entry.OriginalFirstThunk ? entry.OriginalFirstThunk : entry.FirstThunk);
+        for (std::uintptr_t i = 0;; ++i) {
+            DWORD thunk = 0;
+            if (!readAt(process, names + i * 4, thunk) || !thunk) return 0;
+            if (thunk & IMAGE_ORDINAL_FLAG32) continue;
+            if (readText(process, base + thunk + 2) != function) continue;
+            DWORD address = 0;
+            return readAt(process, base + entry.FirstThunk + i * 4, address) ? address : 0;
+        }
+    }
+    return 0;
+}
+
+int importTarget(const char* title, const char* moduleName, const char* dll, const char* function) {
+    HWND window = findWindow(title);
+    DWORD id = 0;
+    if (!window || !GetWindowThreadProcessId(window, &id)) return 1;
+    HANDLE process = OpenProcess(PROCESS_VM_READ | PROCESS_QUERY_INFORMATION, FALSE, id);
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, id);
+    std::vector<MODULEENTRY32> modules;
+    MODULEENTRY32 module{};
+    module.dwSize = sizeof module;
+    if (snapshot != INVALID_HANDLE_VALUE && Module32First(snapshot, &module)) {
+        do modules.push_back(module);
+        while (Module32Next(snapshot, &module));
+    }
+    std::uintptr_t address = 0;
+    for (const MODULEENTRY32& m : modules) {
+        if (process && lstrcmpiA(m.szModule, moduleName) == 0)
+            address = importedAddress(process, reinterpret_cast<std::uintptr_t>(m.modBaseAddr), dll, function);
+    }
+    std::string target = address ? "(elsewhere)" : "(not found)";
+    for (const MODULEENTRY32& m : modules) {
+        const auto start = reinterpret_cast<std::uintptr_t>(m.modBaseAddr);
+        if (address >= start && address < start + m.modBaseSize) target = m.szModule;
+    }
+    std::printf("%s\n", target.c_str());
+    if (snapshot != INVALID_HANDLE_VALUE) CloseHandle(snapshot);
+    if (process) CloseHandle(process);
+    return address ? 0 : 1;
+}
+
 COLORREF backdropColour = 0;
 
 LRESULT CALLBACK backdropProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -128,8 +201,9 @@ int main(int count, char** arguments) {
     if (command == "close" && count == 3) return close(arguments[2]);
     if (command == "menu" && count == 2) return menu();
     if (command == "box" && count == 2) return box();
+    if (command == "import" && count == 6) return importTarget(arguments[2], arguments[3], arguments[4], arguments[5]);
     if (command == "map" && count == 11) return map(arguments + 2);
     if (command == "backdrop" && count == 8) return backdrop(arguments + 2);
-    std::fprintf(stderr, "usage: window-probe info|close|menu|box|map|backdrop ...\n");
+    std::fprintf(stderr, "usage: window-probe info|close|menu|box|import|map|backdrop ...\n");
     return 2;
 }
