@@ -58,10 +58,13 @@ LUMOX_STANDIN_LOG=$(winpath "$log") LUMOX_TRACE=$(winpath "$trace")
 pid=$!
 failed=""
 fail() { echo "play: FAIL: $*"; failed=1; }
-give_up() {
-    fail "$@"
+show_logs() {
     [ -f "$log" ] && { echo "--- stand-in log (without Paint lines):"; grep -av '^Paint$' "$log"; }
     [ -f "$trace" ] && { echo "--- trace:"; cat "$trace"; }
+}
+give_up() {
+    fail "$@"
+    show_logs
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     exit 1
@@ -146,6 +149,6 @@ echo "play: the player ended with exit code $rc"
 if [ -n "$check" ]; then
     [ "$rc" = 0 ] || fail "exit code $rc after Alt+F4"
     grep -aq '^Close$' "$log" || fail "the control was not closed"
-    [ -z "$failed" ] && echo "play: PASS"
+    if [ -n "$failed" ]; then show_logs; else echo "play: PASS"; fi
 fi
 [ -z "$failed" ]
