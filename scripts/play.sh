@@ -54,6 +54,11 @@ log=$play/standin.log trace=$play/trace.txt screenshot=$play/hello.png
 export LUMOX_STANDIN_LOG LUMOX_TRACE
 LUMOX_STANDIN_LOG=$(winpath "$log") LUMOX_TRACE=$(winpath "$trace")
 
+# The test starts from the packaged settings and leaves no saved options behind in the prefix
+# (the registry key of the identifier in hello.json).
+forget_saved_options() { "$build/wine-run" reg delete 'HKCU\Software\LumoxExamples' /f >/dev/null 2>&1 </dev/null; }
+[ -n "$check" ] && { forget_saved_options; trap forget_saved_options EXIT; }
+
 "$build/wine-run" "$exe" >"$play/wine.log" 2>&1 </dev/null &
 pid=$!
 failed=""
