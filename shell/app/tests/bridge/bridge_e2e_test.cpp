@@ -321,10 +321,11 @@ TEST_F(BridgePackage, FlashCallsAnswerWithEncodedResults) {
     ASSERT_EQ(kept.size(), 1u) << readWholeFile(logFile());
     const std::string stream = kept[0].substr(kept[0].find('\t') + 1);
     EXPECT_EQ(stream.compare(0, 8, "<number>"), 0) << stream;  // the new object's reference number
-    const std::vector<std::string> returned = logged("Return");
+    std::vector<std::string> returned = logged("Return");
+    // The second call writes "hello" into the stream; what write itself returns is not at stake.
+    if (returned.size() > 1) returned.erase(returned.begin() + 1);
     const std::vector<std::string> expected{
         stream,
-        returned.size() > 1 ? returned[1] : "",  // write's own result
         "<string>hello</string>",                // lumox_call on the number: the method's result
         "<undefined/>",                          // a global that holds a number is no target
         "<true/>",                               // lumox_delete of a number never issued
