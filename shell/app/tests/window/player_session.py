@@ -151,6 +151,16 @@ class Session:
             time.sleep(0.1)
         raise Failure(f"no {what} within {seconds} s; the log ends with:\n" + self.log_text())
 
+    def settle(self, get, holds, seconds=3):
+        """Polls `get()` until `holds` of it is true or `seconds` pass; the last value. Input
+        takes effect a little later under load: this waits for it without making a miss slow."""
+        deadline = time.time() + seconds
+        while True:
+            value = get()
+            if holds(value) or time.time() > deadline:
+                return value
+            time.sleep(0.1)
+
     def wait_logged(self, *fields, seconds=15):
         return self.wait_for("log line " + " ".join(fields), lambda: self.logged(*fields), seconds)
 
@@ -229,9 +239,12 @@ class Session:
 
     # ---- the end
 
-    def still_running(self, seconds=0.7):
-        time.sleep(seconds)
-        return self.process.poll() is None
+    def ends_within(self, seconds):
+        try:
+            self.process.wait(seconds)
+            return True
+        except subprocess.TimeoutExpired:
+            return False
 
     def check_clean_exit(self, code=0, closed=True):
         """The process ends with `code` (None: any), the control was closed, and no temporary

@@ -21,6 +21,7 @@ import subprocess
 import sys
 import time
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 from player_session import Failure, Session, check, guid_folders, unescape, unixpath, winpath, xdotool
 from screen import SCREEN_W, SCREEN_H, near
 
@@ -294,8 +295,7 @@ def case_left_button(args):
         if setting == 1:
             xdotool("mousedown", 1, "sleep", 0.2, "mousemove", x + 20, y + 10, "sleep", 0.1,
                     "mousemove", x + 50, y + 30, "sleep", 0.2, "mouseup", 1)
-            time.sleep(0.5)
-            moved = s.window()
+            moved = s.settle(s.window, lambda m: (m["left"] - w["left"], m["top"] - w["top"]) == (50, 30))
             travel = (moved["left"] - w["left"], moved["top"] - w["top"])
             during = [line[1] for line in s.lines()[start:] if line[0] == "Input"]
             print(f"leftButton 1: the window moved by {travel}; the movie saw {during}")
@@ -306,10 +306,10 @@ def case_left_button(args):
             w = moved
         else:
             xdotool("click", 1, "sleep", 0.6, "click", "--repeat", 2, "--delay", 80, 1)
-            time.sleep(0.5)
-            seen = [i[0] for i in inputs_since(s, start)]
-            print(f"leftButton {setting}: the movie saw {seen}")
             expected = [] if setting == 2 else ["LButtonDown", "LButtonUp", "LButtonDown", "LButtonUp", "LButtonDblClk", "LButtonUp"]
+            # Swallowed clicks are looked for over the same time as passed ones arrive in.
+            seen = s.settle(lambda: [i[0] for i in inputs_since(s, start)], lambda seen: len(seen) >= 6, seconds=1.5)
+            print(f"leftButton {setting}: the movie saw {seen}")
             check(seen == expected, f"the movie saw {seen}, not {expected}")
         s.alt_f4(w)
         s.check_clean_exit()
@@ -352,8 +352,7 @@ def case_right_button(args):
             check(commands == ["20025"], f"commands {commands}, not 20025 once")
             check(not s.logged("OwnMenu"), "the control showed its own menu")
         else:
-            time.sleep(0.5)
-            seen = inputs_since(s, start)
+            seen = s.settle(lambda: inputs_since(s, start), lambda seen: len(seen) >= 2)
             print(f"rightButton {setting}: the movie saw {seen}")
             if setting == 2:
                 expected = [("LButtonDown", "100", "80"), ("LButtonUp", "100", "80")]
@@ -381,13 +380,14 @@ def case_exit_keys(args):
         w = s.window()
         s.point_into(w)
         s.keys("key:Escape")
-        running = s.still_running()
-        print(f"{settings}: Esc {'left the player running' if running else 'closed the player'}")
-        check(running != escape_closes, f"Esc {'did not close' if escape_closes else 'closed'} the player")
-        if running and "hotKeyCode" in settings:
+        # A close is waited for; that none comes is seen over a shorter time.
+        closed = s.ends_within(5 if escape_closes else 0.7)
+        print(f"{settings}: Esc {'closed the player' if closed else 'left the player running'}")
+        check(closed == escape_closes, f"Esc {'did not close' if escape_closes else 'closed'} the player")
+        if not closed and "hotKeyCode" in settings:
             s.keys("down:Control_L", "down:Shift_L", "down:q", "up:q", "up:Shift_L", "up:Control_L")
-            check(not s.still_running(1.0), "Ctrl+Shift+Q did not close the player")
-        elif running:
+            check(s.ends_within(5), "Ctrl+Shift+Q did not close the player")
+        elif not closed:
             s.alt_f4(w)
         s.check_clean_exit()
     each(args, "exit-keys", runs, run)
@@ -404,8 +404,7 @@ def case_keep_ratio(args):
         x, y = (w["left"] + w["right"]) // 2, w["bottom"] - 2
         xdotool("mousemove", x, y, "sleep", 0.2, "mousedown", 1, "sleep", 0.2, "mousemove", x, y + 30, "sleep", 0.1,
                 "mousemove", x, y + 60, "sleep", 0.2, "mouseup", 1)
-        time.sleep(0.5)
-        after = s.window()
+        after = s.settle(s.window, lambda a: (a["clientWidth"], a["clientHeight"]) == (400, 300))
         print(f"before {w}\nafter {after}")
         check((after["clientWidth"], after["clientHeight"]) == (400, 300),
               f"client area {after['clientWidth']}x{after['clientHeight']}, not 400x300")
