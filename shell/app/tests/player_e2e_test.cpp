@@ -2,7 +2,7 @@
 // identifier's message box, the saved options in the registry, the additional files of a built
 // executable, and the listing of what was packaged.
 //
-// Windows are watched from this program: every 2 ms while the player runs, EnumWindows lists the
+// Windows are watched from this program: every few milliseconds while the player runs, EnumWindows lists the
 // visible top-level windows of its process (Wine delivers no WinEvents of other processes); the
 // message box is read with GetDlgItemText and closed with its OK button. The invalid-identifier
 // test shows that the watch sees a window the player shows.
@@ -13,6 +13,7 @@
 #include "shell/package/test_host.h"
 #include "shell/package/win32_host_system.h"
 #include "shell/package/win32_registry_profile.h"
+#include "shell/app/tests/player_run.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -32,32 +33,12 @@ using package::Bytes;
 using package::readWholeFile;
 using package::writeWholeFile;
 
-// Build-tree paths are Unix paths; Wine sees them on drive Z:.
-std::string fromBuildTree(const char* unixPath) {
-    std::string path = std::string("Z:") + unixPath;
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
-}
+using test::ChildEnvironment;
+using test::fromBuildTree;
+using test::runTool;
 
 const std::string kPack = fromBuildTree(LUMOX_PACK_EXE);
 const std::string kPlayer = fromBuildTree(LUMOX_PLAYER_EXE);
-
-// Sets environment variables for the children started meanwhile, and restores them.
-class ChildEnvironment {
-public:
-    void set(const char* name, const std::string& value) {
-        char old[4096];
-        const DWORD length = GetEnvironmentVariableA(name, old, sizeof old);
-        saved_.push_back({name, length && length < sizeof old ? std::optional<std::string>(old) : std::nullopt});
-        SetEnvironmentVariableA(name, value.c_str());
-    }
-    ~ChildEnvironment() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) SetEnvironmentVariableA(it->first, it->second ? it->second->c_str() : nullptr);
-    }
-
-private:
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
 
 struct ChildRun {
     DWORD exitCode = STILL_ACTIVE;
@@ -84,74 +65,24 @@ BOOL CALLBACK collectVisible(HWND window, LPARAM data) {
 }
 
 // Runs a program with its windows watched; a message box is read and closed with OK.
-ChildRun runWatched(const std::string& program, const std::string& arguments, DWORD timeoutMs = 30000) {
+ChildRun runWatched(const std::string& program, const std::string& arguments) {
     ChildRun run;
-    std::string commandLine = "\"" + program + "\" " + arguments;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
-                        &startup, &info)) {
-        ADD_FAILURE() << "cannot start " << program << ": " << GetLastError();
-        return run;
-    }
-    ResumeThread(info.hThread);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        const DWORD waited = WaitForSingleObject(info.hProcess, 2);
-        if (waited == WAIT_OBJECT_0) break;
-        WindowSearch search{info.dwProcessId, {}};
+    const auto watched = test::runWatched(program, arguments, [&run](DWORD process) {
+        WindowSearch search{process, {}};
         EnumWindows(collectVisible, reinterpret_cast<LPARAM>(&search));
-        HWND box = nullptr;
         for (const auto& [window, name] : search.visible) {
             if (std::find(run.shownClasses.begin(), run.shownClasses.end(), name) == run.shownClasses.end()) run.shownClasses.push_back(name);
-            if (name == "#32770") box = window;
-        }
-        if (box && run.boxText.empty()) {
+            if (name != "#32770" || !run.boxText.empty()) continue;
             char text[512] = "", caption[256] = "";
-            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-            GetWindowTextA(box, caption, sizeof caption);
+            GetDlgItemTextA(window, 0xFFFF, text, sizeof text);
+            GetWindowTextA(window, caption, sizeof caption);
             run.boxText = text;
             run.boxCaption = caption;
-            PostMessageA(box, WM_COMMAND, IDOK, 0);
+            PostMessageA(window, WM_COMMAND, IDOK, 0);
         }
-        if (std::chrono::steady_clock::now() > deadline) {
-            ADD_FAILURE() << program << " did not end";
-            TerminateProcess(info.hProcess, 99);
-            WaitForSingleObject(info.hProcess, 5000);
-            break;
-        }
-    }
-    GetExitCodeProcess(info.hProcess, &run.exitCode);
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
+    });
+    run.exitCode = watched.exitCode;
     return run;
-}
-
-// Runs a console program to its end with its output in a file; the exit code.
-DWORD runTool(const std::string& program, const std::string& arguments, const std::string& outputFile) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE out = CreateFileA(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-    EXPECT_NE(out, INVALID_HANDLE_VALUE);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = out;
-    startup.hStdError = out;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION info{};
-    std::string commandLine = "\"" + program + "\" " + arguments;
-    DWORD code = 255;
-    if (CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
-        WaitForSingleObject(info.hProcess, 60000);
-        GetExitCodeProcess(info.hProcess, &code);
-        CloseHandle(info.hThread);
-        CloseHandle(info.hProcess);
-    } else {
-        ADD_FAILURE() << "cannot start " << program;
-    }
-    CloseHandle(out);
-    return code;
 }
 
 // Records the names of files and folders created anywhere under a folder while it lives.

@@ -2,7 +2,7 @@
 // from script source, a test movie whose scenario plays the movie's part), plays it under Wine
 // and reads the stand-in's log and the trace file (LUMOX_TRACE). This program is also the
 // "other program" that calls scripts through WM_COPYDATA and the taskbar that closes the player.
-#include "shell/app/tests/bridge/player_run.h"
+#include "shell/app/tests/player_run.h"
 #include "shell/package/test_host.h"
 #include "shell/package/win32_host_system.h"
 

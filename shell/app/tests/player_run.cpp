@@ -1,4 +1,4 @@
-#include "shell/app/tests/bridge/player_run.h"
+#include "shell/app/tests/player_run.h"
 
 #include <gtest/gtest.h>
 
