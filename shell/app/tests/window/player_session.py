@@ -254,6 +254,7 @@ class Session:
             ended = self.process.wait(15)
         except subprocess.TimeoutExpired:
             raise Failure("the player did not end")
+        print("exit code", ended)
         check(code is None or ended == code, f"exit code {ended}, not {code}")
         if closed:
             check(self.logged("Close"), "the control was not closed:\n" + self.log_text())
