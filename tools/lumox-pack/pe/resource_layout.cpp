@@ -79,7 +79,11 @@ Bytes layoutResources(const ResourceTree& tree, std::uint32_t sectionRva) {
         offset += item->data.size();
     }
 
-    Bytes out(align8(offset), 0);
+    // An empty item last would start where the section ends, an address outside the section
+    // that readers refuse: the section then reaches one boundary further.
+    std::size_t size = align8(offset);
+    if (!dataOffsets.empty() && dataOffsets.back() == size) size += 8;
+    Bytes out(size, 0);
     std::size_t itemIndex = 0;
     for (const auto& dir : dirs) {
         std::uint16_t named = 0, numbered = 0;

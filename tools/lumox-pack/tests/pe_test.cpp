@@ -1,6 +1,7 @@
 // The PE resource reader and the rebuilt resource section, on images made in memory.
 #include "tools/lumox-pack/pe/image_rewriter.h"
 #include "tools/lumox-pack/pe/pe_image.h"
+#include "tools/lumox-pack/pe/resource_layout.h"
 #include "tools/lumox-pack/pe/resource_reader.h"
 #include "tools/lumox-pack/tests/synthetic_pe.h"
 
@@ -152,6 +153,30 @@ TEST(PeResources, ALastResourceSectionIsNotRebuiltInPlaceOverAnotherSectionsData
     ASSERT_GE(out->size(), std::size_t(resources->rawOffset) + size);
     EXPECT_TRUE(std::equal(codeBytes.begin(), codeBytes.end(), out->begin() + resources->rawOffset));
     EXPECT_TRUE(resourcesOf(after).find(ResourceKey::text("KAVREL"), ResourceKey::text("ID")));
+}
+
+TEST(PeResources, AnEmptyItemLastInASectionThatFillsItsFileAlignmentReadsBack) {
+    // With no padding behind the section's bytes, an empty item placed where they end would
+    // have an address outside the section.
+    const ResourceKey emptyType = ResourceKey::number(0xFFFF), fillerType = ResourceKey::number(0xFFFE);
+    ResourceTree packaged = withPackage(playerLikeResources());
+    packaged.put({emptyType, ResourceKey::number(1), 0, 0, {}});
+    packaged.put({fillerType, ResourceKey::number(1), 0, 0, Bytes(8, 0xF1)});
+    const std::size_t fileAlignment = parsed(makeSyntheticPe({})).fileAlignment();
+    const std::size_t size = layoutResources(packaged, 0).size();
+    packaged.put({fillerType, ResourceKey::number(1), 0, 0, Bytes(8 + (fileAlignment - size % fileAlignment) % fileAlignment, 0xF1)});
+    ASSERT_EQ(layoutResources(packaged, 0).size() % fileAlignment, 0u);
+
+    for (const bool resourcesLast : {false, true}) {
+        SCOPED_TRACE(resourcesLast ? "rebuilt in place" : "in a new section");
+        SyntheticPe spec;
+        spec.resourcesLast = resourcesLast;
+        spec.resources = playerLikeResources();
+        std::string error;
+        const std::optional<Bytes> out = rewriteResources(parsed(makeSyntheticPe(spec)), packaged, error);
+        ASSERT_TRUE(out) << error;
+        expectSameItems(packaged, resourcesOf(parsed(*out)));
+    }
 }
 
 TEST(PeResources, AnImageWithoutResourcesGetsASection) {
