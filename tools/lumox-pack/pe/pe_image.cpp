@@ -95,6 +95,11 @@ std::optional<PeImage> PeImage::parse(Bytes file, std::string& error) {
         image.sections_.push_back(s);
     }
     image.sectionTableEnd_ = table + sectionCount * kSectionHeader;
+    // The headers' size is what a rewrite keeps of them and where section data may begin.
+    if (image.sizeOfHeaders_ < image.sectionTableEnd_) {
+        error = "the size of the headers leaves out part of the section table";
+        return std::nullopt;
+    }
     return image;
 }
 

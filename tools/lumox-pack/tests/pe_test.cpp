@@ -240,6 +240,7 @@ TEST(PeResources, DamagedImagesFailWithAMessage) {
         {"PE offset past the end", [](Bytes& b) { pePutU32(b, 0x3C, 0x7FFFFFF0); }, false},
         {"too many sections", [&](Bytes& b) { pePutU16(b, image.coffHeaderOffset() + 2, 0xFFFF); }, false},
         {"section outside the file", [&](Bytes& b) { pePutU32(b, rsrc->headerOffset + 20, 0x7FFFFFFF); }, false},
+        {"headers smaller than their section table", [&](Bytes& b) { pePutU32(b, image.optionalHeaderOffset() + 60, 0); }, false},
         {"cut after the headers", [](Bytes& b) { b.resize(0x400); }, false},
         {"directory outside every section", [&](Bytes& b) { pePutU32(b, dirAt, 0x900000); }, true},
         {"huge entry count", [&](Bytes& b) { pePutU16(b, rsrc->rawOffset + 14, 0xFFFF); }, true},
