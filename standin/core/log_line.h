@@ -14,6 +14,9 @@
 //   Return        text                          what SetReturnValue gave during that FlashCall
 //                                               (empty when it was not called)
 //   Kept          name  text                    a "call =NAME" step kept that answer under NAME
+//   Calls         count  milliseconds  text     a "calls" step fired its FlashCalls (each one
+//                                               unlogged) in that time (3 decimals); text: the
+//                                               last SetReturnValue
 //   CallFunction  request                       the container called CallFunction
 //   Reply         xml                           CallFunction's answer
 //   SetVariable   name  value                   the container wrote a movie variable

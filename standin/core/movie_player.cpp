@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cstdio>
 
 #include "standin/core/action_reader.h"
 #include "standin/core/invoke_request.h"
@@ -36,6 +38,16 @@ std::string VariableKey(const std::string& name) {
 }
 
 } // namespace
+
+MovieEvents::TimedCalls MovieEvents::flashCalls(const std::string& request, std::uint32_t count) {
+    using Clock = std::chrono::steady_clock;
+    TimedCalls timed;
+    const Clock::time_point start = Clock::now();
+    for (std::uint32_t i = 0; i < count; ++i)
+        timed.lastAnswer = flashCall(request);
+    timed.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return timed;
+}
 
 void MoviePlayer::load(swf::Movie movie) {
     unload();
@@ -277,6 +289,14 @@ void MoviePlayer::runStep(const Step& written) {
             events_.log({"Kept", step.second, answer});
             kept_[step.second] = std::move(answer);
         }
+        break;
+    }
+    case Step::Calls: {
+        const auto count = static_cast<std::uint32_t>(step.numbers[0]);
+        const MovieEvents::TimedCalls timed = events_.flashCalls(step.first, count);
+        char milliseconds[32];
+        std::snprintf(milliseconds, sizeof milliseconds, "%.3f", timed.milliseconds);
+        events_.log({"Calls", std::to_string(count), milliseconds, timed.lastAnswer});
         break;
     }
     case Step::Callback: callbacks_[step.first] = step.second; break;

@@ -21,6 +21,14 @@ public:
     virtual void fsCommand(const std::string& command, const std::string& argument) = 0;
     // Fires FlashCall; the answer is what the container gave to SetReturnValue meanwhile.
     virtual std::string flashCall(const std::string& request) = 0;
+    // Fires the same FlashCall count times without logging each one (scenario "calls"): the
+    // last answer and the milliseconds the calls took. This one times them with the steady
+    // clock around flashCall; the control fires them unlogged and times them with its counter.
+    struct TimedCalls {
+        std::string lastAnswer;
+        double milliseconds = 0;
+    };
+    virtual TimedCalls flashCalls(const std::string& request, std::uint32_t count);
     virtual void log(const std::vector<std::string>& fields) = 0;
     virtual void frameEntered() {}
     virtual void print() {}

@@ -163,6 +163,26 @@ TEST(StandinKeptCalls, LaterStepsUseTheKeptAnswers) {
     EXPECT_EQ(again[2], "FlashCall|<invoke name=\"lumox_call\"><arguments></arguments></invoke>");
 }
 
+TEST(StandinRepeatedCalls, FireTheExpandedRequestCountTimesAndLogTheLastAnswer) {
+    Recorder events;
+    events.nextAnswers = {"<number>1</number>", "<number>2</number>", "<number>3</number>", "<number>4</number>"};
+    MoviePlayer player{events};
+    player.load(MovieFile(CALLS_MOVIE));
+    player.tick(0);
+    std::vector<std::string> seen = events.take();
+    ASSERT_EQ(seen.size(), 6u);
+    const std::string again = "FlashCall|<invoke name=\"again\"><arguments><number>1</number></arguments></invoke>";
+    EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.end() - 1),
+              (std::vector<std::string>{"FlashCall|<invoke name=\"first\"/>", "Kept|n|<number>1</number>", again, again, again}));
+    // Calls|count|milliseconds|last answer
+    const std::string& line = seen.back();
+    ASSERT_EQ(line.rfind("Calls|3|", 0), 0u) << line;
+    const std::size_t bar = line.find('|', 8);
+    ASSERT_NE(bar, std::string::npos) << line;
+    EXPECT_GE(std::stod(line.substr(8, bar - 8)), 0.0) << line;
+    EXPECT_EQ(line.substr(bar + 1), "<number>4</number>");
+}
+
 TEST_F(StandinPlayer, TimelineMethods) {
     player.tick(0);
     player.setVariable("go", "yes");

@@ -88,6 +88,15 @@ void Scenario::parse(std::string_view text, int frame) {
                 step.second = std::string(name);
             }
             step.first = std::string(rest);
+        } else if (word == "calls") {
+            step.kind = Step::Calls;
+            std::uint64_t count = 0;
+            if (!ParseNumber(FirstWord(rest), count) || count == 0 || count > kMostCalls || rest.empty()) {
+                fail("calls N XML needs a count from 1 to 1000000 and a request");
+                continue;
+            }
+            step.numbers = {static_cast<std::int64_t>(count)};
+            step.first = std::string(rest);
         } else if (word == "wait") {
             step.kind = Step::Wait;
             step.first = std::string(FirstWord(rest));

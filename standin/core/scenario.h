@@ -6,6 +6,9 @@
 //   call XML                fire FlashCall with the request XML
 //   call =NAME XML          the same, and keep what the container returned under NAME (logged
 //                           as a Kept line); NAME is letters, digits and '_'
+//   calls N XML             fire the same FlashCall N times (1 to 1,000,000) in a row, unlogged,
+//                           then log one Calls line: N, the milliseconds they took (measured by
+//                           the control) and the last answer; for benchmarks
 //   callback NAME REPLY     define a movie function for CallFunction; REPLY is XML, "echo"
 //                           (the call's first argument), "fail", "reenter XML", "modal TEXT"
 //                           (a message box inside the call, then <undefined/>) or "command CMD
@@ -40,14 +43,15 @@
 namespace lumox::standin {
 
 struct Step {
-    enum Kind { FsCommand, Call, Callback, Set, Wait, Log, Quit, Print, Stop, Play, Goto, Snap, Shape } kind = Log;
+    enum Kind { FsCommand, Call, Calls, Callback, Set, Wait, Log, Quit, Print, Stop, Play, Goto, Snap, Shape } kind = Log;
     std::string first;  // CMD, XML, NAME, VAR, TEXT
     std::string second; // ARG, REPLY, TEXT; for call: the NAME to keep the answer under
     std::uint32_t milliseconds = 0;
-    std::vector<std::int64_t> numbers; // goto: the frame; shape: x, y, width, height, rgb, alpha
+    std::vector<std::int64_t> numbers; // goto: the frame; calls: the count; shape: x, y, width, height, rgb, alpha
 };
 
 constexpr std::uint32_t kSnapWaitMs = 10000;
+constexpr std::uint32_t kMostCalls = 1000000;
 
 constexpr std::uint32_t kDefaultWaitMs = 10000;
 constexpr std::uint32_t kLongestWaitMs = 60000;

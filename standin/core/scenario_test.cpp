@@ -65,6 +65,26 @@ TEST(StandinScenario, CallsThatKeepTheirAnswer) {
     EXPECT_EQ(f[1].first, "<invoke name=\"f\">=not a name</invoke>");
 }
 
+TEST(StandinScenario, RepeatedCalls) {
+    Scenario s;
+    s.parse("calls 3000 <invoke name=\"f\"> <arguments/></invoke>\n"
+            "calls 1000000 <a/>\n"
+            "calls 0 <a/>\n"
+            "calls 1000001 <a/>\n"
+            "calls -1 <a/>\n"
+            "calls x <a/>\n"
+            "calls 5\n"
+            "calls\n",
+            1);
+    EXPECT_EQ(s.errors.size(), 6u);
+    const std::vector<Step>& f = s.frames[1];
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0].kind, Step::Calls);
+    EXPECT_EQ(f[0].numbers, (std::vector<std::int64_t>{3000}));
+    EXPECT_EQ(f[0].first, "<invoke name=\"f\"> <arguments/></invoke>");
+    EXPECT_EQ(f[1].numbers, (std::vector<std::int64_t>{kMostCalls}));
+}
+
 TEST(StandinScenario, KeptTextsReplaceTheirNames) {
     const std::map<std::string, std::string, std::less<>> kept{
         {"n", "<number>3</number>"}, {"loop", "${n}"}, {"empty", ""}};

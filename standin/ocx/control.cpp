@@ -131,16 +131,39 @@ void StandinControl::fsCommand(const std::string& command, const std::string& ar
     Release();
 }
 
-std::string StandinControl::flashCall(const std::string& request) {
-    WriteLog({"FlashCall", request});
-    AddRef();
+std::string StandinControl::fireFlashCall(const std::string& request) {
+    AddRef(); // a handler may release the control
     returnValues_.emplace_back();
     events_.fire(kEventFlashCall, {WideFromUtf8(request)});
-    const std::string answer = returnValues_.back().value_or("");
+    std::string answer = returnValues_.back().value_or("");
     returnValues_.pop_back();
-    WriteLog({"Return", answer});
     Release();
     return answer;
+}
+
+std::string StandinControl::flashCall(const std::string& request) {
+    WriteLog({"FlashCall", request});
+    std::string answer = fireFlashCall(request);
+    WriteLog({"Return", answer});
+    return answer;
+}
+
+// A benchmark's loop: no log line per call (nor per SetReturnValue), and the performance counter
+// around the calls only.
+MovieEvents::TimedCalls StandinControl::flashCalls(const std::string& request, std::uint32_t count) {
+    TimedCalls timed;
+    LARGE_INTEGER frequency{}, start{}, end{};
+    QueryPerformanceFrequency(&frequency);
+    unloggedCalls_ = true;
+    QueryPerformanceCounter(&start);
+    for (std::uint32_t i = 0; i < count; ++i)
+        timed.lastAnswer = fireFlashCall(request);
+    QueryPerformanceCounter(&end);
+    unloggedCalls_ = false;
+    if (frequency.QuadPart > 0)
+        timed.milliseconds = static_cast<double>(end.QuadPart - start.QuadPart) * 1000.0 /
+                             static_cast<double>(frequency.QuadPart);
+    return timed;
 }
 
 void StandinControl::log(const std::vector<std::string>& fields) { WriteLog(fields); }

@@ -129,6 +129,9 @@ private:
     // MovieEvents
     void fsCommand(const std::string& command, const std::string& argument) override;
     std::string flashCall(const std::string& request) override;
+    TimedCalls flashCalls(const std::string& request, std::uint32_t count) override;
+    // Fires FlashCall and returns what SetReturnValue gave meanwhile ("" when nothing).
+    std::string fireFlashCall(const std::string& request);
     void log(const std::vector<std::string>& fields) override;
     void frameEntered() override;
     void print() override; // control_print.cpp
@@ -167,6 +170,7 @@ private:
     std::map<std::pair<std::string, long>, std::string> targetProperties_;
     std::optional<long> writtenBackground_;
     std::vector<std::optional<std::string>> returnValues_; // one per FlashCall in progress
+    bool unloggedCalls_ = false; // a "calls" step is firing its FlashCalls
 
     IOleClientSite* clientSite_ = nullptr;
     IOleInPlaceSite* inPlaceSite_ = nullptr;

@@ -179,7 +179,9 @@ std::string StandinControl::targetProperty(const std::string& target, long index
 
 HRESULT StandinControl::callMethod(const Member& member, const std::vector<DispatchValue>& a, DispatchValue& result) {
     const std::string name = Utf8Name(member);
-    if (member.id != 151 && member.id != 152 && member.id != 198) {
+    // A "calls" step's answers are not logged one by one: they come in its Calls line.
+    const bool unloggedAnswer = member.id == 199 && unloggedCalls_;
+    if (member.id != 151 && member.id != 152 && member.id != 198 && !unloggedAnswer) {
         std::vector<std::string> fields{"Call", name};
         for (const DispatchValue& argument : a)
             fields.push_back(argument.logText());

@@ -310,6 +310,42 @@ TEST_F(StandinControl, MethodsNamesAndErrors) {
     control->Release();
 }
 
+// A "calls" step fires its FlashCalls with no log line each (nor for their SetReturnValue), then
+// one Calls line with the count, the time and the last answer; the next call is logged again.
+TEST_F(StandinControl, RepeatedCallsAreLoggedOnceWithTheirTime) {
+    IDispatch* control = create();
+    ASSERT_TRUE(control);
+    auto* sink = new RecordingSink;
+    advise(control, sink);
+    int answered = 0;
+    sink->handler = [&](const Event& e) {
+        if (e.id == kEventFlashCall)
+            Call(control, 199, {(L"<number>" + std::to_wstring(++answered) + L"</number>").c_str()});
+    };
+    newLines();
+    ASSERT_EQ(Put(control, 102, WinePath(CALLS_MOVIE).c_str()), S_OK);
+    ASSERT_TRUE(PumpUntil([&] { return sink->events.size() >= 4; }));
+    EXPECT_EQ(sink->events.size(), 4u);
+    std::vector<std::string> lines = newLines();
+    ASSERT_EQ(lines.size(), 5u);
+    // Calls, 3, milliseconds, the third answer
+    const std::string calls = lines[1];
+    ASSERT_EQ(calls.rfind("Calls\t3\t", 0), 0u) << calls;
+    const std::size_t tab = calls.find('\t', 8);
+    ASSERT_NE(tab, std::string::npos) << calls;
+    EXPECT_GE(std::stod(calls.substr(8, tab - 8)), 0.0) << calls;
+    EXPECT_EQ(calls.substr(tab + 1), "<number>3</number>");
+    lines.erase(lines.begin() + 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Put\tMovie\t" + Escaped(WinePath(CALLS_MOVIE)),
+                         "FlashCall\t<invoke name=\"after\"/>",
+                         "Call\tSetReturnValue\t<number>4</number>",
+                         "Return\t<number>4</number>",
+                     }));
+    sink->Release();
+    control->Release();
+}
+
 // The scenario's FlashCall reaches the handler, which calls CallFunction; that function re-enters
 // with a second FlashCall, whose SetReturnValue becomes the reply and returns through both levels.
 TEST_F(StandinControl, ScenarioDrivesFsCommandAndFlashCall) {
