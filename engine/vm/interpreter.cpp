@@ -218,6 +218,11 @@ void AddToPayload(Machine& m, std::int64_t n) {
     case TAG_OBJECT:
     case TAG_NATIVE:
     case TAG_FUNCTION: Fault(m);  // a changed pointer would be memory corruption
+    // These carry no payload, and an undefined one must keep 0 there: copied into a global it
+    // would be read as that global's symbol node.
+    case TAG_UNDEFINED:
+    case TAG_NULL:
+    case TAG_NAN: break;
     default: top.as.integer = static_cast<std::int64_t>(static_cast<std::uint64_t>(top.as.integer) + n);
     }
 }

@@ -81,6 +81,20 @@ TEST_F(InterpreterTest, UndefinedGlobalWarnsAndTypeofNames) {
     EXPECT_EQ(sink.texts[0], "Warning: using undefined variable \"nowhere\"");
 }
 
+// INC and ADD2 on a cell without payload leave it as it is: an undefined stored into a global
+// and read back still names that global in the warning.
+TEST_F(InterpreterTest, PayloadArithmeticOnUndefinedKeepsTheGlobalsName) {
+    CodeBuilder b;
+    b.function(".main").op(OP_PUSHUNDEF).op(OP_INC).op(OP_ADD2).sym(OP_SETGLOBAL, "bumped");
+    b.sym(OP_GETGLOBAL, "bumped").op(OP_PUSHNULL).op(OP_INC).op(OP_EQ);
+    ASSERT_EQ(Run(b), 1) << Error();
+    EXPECT_EQ(Global("bumped").as.integer, 0);
+    EXPECT_EQ(Result().tag, TAG_BOOLEAN);
+    EXPECT_EQ(Result().as.boolean, 1u);  // undefined == null, payloads untouched
+    ASSERT_EQ(sink.texts.size(), 1u);
+    EXPECT_EQ(sink.texts[0], "Warning: using undefined variable \"bumped\"");
+}
+
 TEST_F(InterpreterTest, ModuleWithoutMainBindsItsFunctions) {
     CodeBuilder b;
     b.function("one").prologue(0).op(OP_PUSH1).op(OP_RET);
