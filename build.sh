@@ -106,7 +106,27 @@ run_bench() {
         say "$(basename "$program")"
         "$program" || rc=1
     done < <(find "$builds/release/bench" -type f -name 'bench-*' -perm -u+x -print0 2>/dev/null | sort -z)
+    run_bench_win32 || rc=1
     return $rc
+}
+
+# The benchmarks of the Win32 code (the transparency renderer, FlashCall through the stand-in): a
+# win32 release tree; under Wine, inside one wine session, every bench-*.exe that the native
+# release tree has no twin of.
+run_bench_win32() {
+    local tree="$builds/win32-bench"
+    say "win32 release build (benchmarks under Wine)"
+    configure_and_build "$tree" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DLUMOX_BENCH=ON || return 1
+    bash "$root/scripts/wine-session.sh" "$tree" bash -c '
+        rc=0
+        while IFS= read -r -d "" program; do
+            relative=${program#"$1/"}
+            [ -e "$2/${relative%.exe}" ] && continue
+            echo "== $(basename "$program") (under Wine)"
+            "$1/wine-run" "$program" || rc=1
+        done < <(find "$1/bench" -type f -name "bench-*.exe" -print0 | sort -z)
+        exit $rc' bench "$tree" "$builds/release"
 }
 
 print_summary() {
