@@ -10,10 +10,25 @@
 #   lumox_add_test_movie(red_movie LINES "size 200 100" "background cc3300" "scenario frame 1"
 #                                        "scenario fscommand hello world")
 #   target_compile_definitions(my_test PRIVATE RED_MOVIE="${red_movie_FILE}")
+#
+#   lumox_write_if_changed(<path> <text>)
+#
+# Writes a file at configure time only when its text changed, so what is built from it is
+# rebuilt only then.
 include_guard(GLOBAL)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(LUMOX_TEST_MOVIE_GENERATOR ${CMAKE_CURRENT_LIST_DIR}/make_test_movie.py)
+
+function(lumox_write_if_changed path text)
+    set(old "")
+    if(EXISTS ${path})
+        file(READ ${path} old)
+    endif()
+    if(NOT old STREQUAL "${text}")
+        file(WRITE ${path} "${text}")
+    endif()
+endfunction()
 
 function(lumox_add_test_movie target)
     cmake_parse_arguments(ARG "" "DESCRIPTION;OUTPUT" "LINES" ${ARGN})
@@ -21,16 +36,9 @@ function(lumox_add_test_movie target)
         set(ARG_OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${target}.swf)
     endif()
     if(ARG_LINES)
-        # Written at configure time, and only when it changed, so the movie is rebuilt only then.
         set(description ${CMAKE_CURRENT_BINARY_DIR}/${target}.movie)
         string(JOIN "\n" text ${ARG_LINES})
-        set(old "")
-        if(EXISTS ${description})
-            file(READ ${description} old)
-        endif()
-        if(NOT old STREQUAL "${text}\n")
-            file(WRITE ${description} "${text}\n")
-        endif()
+        lumox_write_if_changed(${description} "${text}\n")
     elseif(ARG_DESCRIPTION)
         get_filename_component(description ${ARG_DESCRIPTION} ABSOLUTE)
     else()
