@@ -9,6 +9,7 @@
 #include "engine/core/trace_sink.h"
 #include "engine/interop/interop_classes.h"
 #include "engine/registry/class_registry.h"
+#include "engine/testing/joined_trace.h"
 #include "hostlib/streams/stream_classes.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +17,6 @@
 #include <string>
 
 namespace lumox::testing {
-
-class JoinedTrace : public TraceSink {
-public:
-    void write(std::string_view text) override {
-        if (written++ > 0) lines += "\n";
-        lines += text;
-    }
-    std::string lines;
-    int written = 0;
-};
 
 // The trace output of a script, or "run failed: <error buffer>" after its lines.
 inline std::string RunInteropScript(const std::string& script) {

@@ -8,6 +8,7 @@
 #include "engine/registry/class_registry.h"
 #include "engine/strings/string_record.h"
 #include "engine/symbols/symbol_table.h"
+#include "engine/testing/joined_trace.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,6 @@
 
 namespace lumox {
 namespace {
-
-class JoinedSink : public TraceSink {
-public:
-    void write(std::string_view text) override {
-        if (written++ > 0) lines += "\n";
-        lines += text;
-    }
-    std::string lines;
-    int written = 0;
-};
 
 // The trace output of a script, or "run failed: <error buffer>".
 std::string RunScript(const std::string& script) {
@@ -36,7 +27,7 @@ std::string RunScript(const std::string& script) {
     options.registry = &registry;
     ScriptContext* context = CreateContext(&options);
     if (context == nullptr) return "no context";
-    JoinedSink sink;
+    testing::JoinedTrace sink;
     context->engine->traceSink = &sink;
     const int ran = RunText(*context, script.c_str());
     std::string output = ran == 1 ? sink.lines : "run failed: " + std::string(context->engine->errorBuffer);
