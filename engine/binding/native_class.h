@@ -8,8 +8,11 @@
 // the receiving Value itself.
 #pragma once
 
+#include "engine/binding/member_info.h"
 #include "engine/heap/heap.h"
 #include "engine/value/value.h"
+
+#include <vector>
 
 namespace lumox {
 
@@ -30,6 +33,9 @@ using NativeDestroy = void (*)(NativeClass* cls, void* instance);
 // Marks (MarkValue) every script value the instance keeps.
 using NativeMark = void (*)(Engine& engine, NativeClass* cls, void* instance);
 using UserDataRelease = void (*)(void* userData);
+// Appends the class's members to `out`, for the class inventory (reads the tables the class
+// dispatches on; empty for a class that lists none).
+using NativeDescribe = void (*)(const NativeClass* cls, std::vector<MemberInfo>& out);
 
 struct NativeClass {
     Finalizer finalize;  // calls releaseUserData with userData
@@ -42,6 +48,7 @@ struct NativeClass {
     void* userData;
     UserDataRelease releaseUserData;
     ScriptObject* prototype;  // shared by every instance; its __proto__ slot holds null
+    NativeDescribe describe;
 };
 
 // An empty descriptor with a fresh prototype object.

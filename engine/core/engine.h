@@ -14,6 +14,7 @@
 namespace lumox {
 
 class TraceSink;
+struct ClassDefinition;
 struct NativeClass;
 struct ScriptContext;
 struct Pin;
@@ -46,6 +47,8 @@ struct Engine {
     const void* codePosition = nullptr;
 
     NativeClass* tagClasses[kTagCount] = {};
+    // The class whose objects hold bytes (engine/binding/class_binding.h); null without one.
+    const ClassDefinition* byteObjects = nullptr;
 
     SymbolId idProto = 0;
     SymbolId idPrototype = 0;

@@ -1,5 +1,6 @@
 // Test support for the interop classes: script text compiled and run in a fresh context that
-// holds the built-in, stream and interop classes, checked by what it traces.
+// holds the built-in and interop classes (and what `more` adds: a host family's classes, for the
+// tests of a family that works with structures and DLL calls), checked by what it traces.
 #pragma once
 
 #include "engine/builtins/corelib/corelib_classes.h"
@@ -10,7 +11,6 @@
 #include "engine/interop/interop_classes.h"
 #include "engine/registry/class_registry.h"
 #include "engine/testing/joined_trace.h"
-#include "hostlib/streams/stream_classes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +19,14 @@
 namespace lumox::testing {
 
 // The trace output of a script, or "run failed: <error buffer>" after its lines.
-inline std::string RunInteropScript(const std::string& script) {
+using RegistryFiller = void (*)(ClassRegistry& registry);
+
+inline std::string RunInteropScript(const std::string& script, RegistryFiller more = nullptr) {
     compiler::InstallCompiler();
     ClassRegistry registry;
     FillCorelibEntries(registry);
-    RegisterStreamClasses(registry);
     RegisterInteropClasses(registry);
+    if (more != nullptr) more(registry);
     ContextOptions options;
     options.registry = &registry;
     ScriptContext* context = CreateContext(&options);
@@ -48,8 +50,8 @@ struct ScriptCase {
 };
 
 template <std::size_t N>
-void ExpectTraces(const ScriptCase (&cases)[N]) {
-    for (const ScriptCase& c : cases) EXPECT_EQ(RunInteropScript(c.script), c.trace) << c.script;
+void ExpectTraces(const ScriptCase (&cases)[N], RegistryFiller more = nullptr) {
+    for (const ScriptCase& c : cases) EXPECT_EQ(RunInteropScript(c.script, more), c.trace) << c.script;
 }
 
 } // namespace lumox::testing

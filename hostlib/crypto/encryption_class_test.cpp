@@ -3,7 +3,7 @@
 #include "hostlib/crypto/encryption_class.h"
 
 #include "hostlib/crypto/md5.h"
-#include "hostlib/streams/host_class_fixture.h"
+#include "hostlib/testing/host_class_test.h"
 
 #include <fstream>
 #include <iterator>

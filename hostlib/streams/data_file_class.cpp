@@ -4,13 +4,9 @@
 // source.
 #include "hostlib/streams/data_file_class.h"
 
-#include "engine/binding/native_class.h"
-#include "engine/binding/native_handle.h"
-#include "engine/builtins/corelib/native_arguments.h"
+#include "engine/binding/class_binding.h"
 #include "engine/core/engine.h"
-#include "engine/registry/class_registry.h"
 #include "engine/strings/string_record.h"
-#include "engine/symbols/symbol_table.h"
 #include "hostlib/crypto/blowfish.h"
 #include "hostlib/crypto/builtin_keys.h"
 #include "hostlib/crypto/file_cipher.h"
@@ -22,6 +18,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +26,6 @@
 namespace lumox {
 namespace {
 
-constexpr std::string_view kClassText = "[object DataFile]";
 // A profile file DataFile reads back whole: larger deciphered files are refused.
 constexpr std::size_t kLargestProfile = 64u << 20;
 
@@ -54,12 +50,6 @@ public:
 private:
     std::string path_;
 };
-
-std::optional<std::string> PathArgument(const Value* args) {
-    const Value* path = ArgumentAt(args, 1);
-    if (path == nullptr || path->tag != TAG_STRING) return std::nullopt;
-    return StringToAnsi(*path);
-}
 
 // save and saveAndEnc: a path and at least one name, all strings.
 std::optional<std::vector<std::string>> SaveArguments(const Value* args) {
@@ -114,33 +104,39 @@ bool DecipherAndLoad(Engine& engine, const std::string& path) {
     return Load(engine, plain.path());
 }
 
-int Invoke(Engine& engine, NativeClass*, void*, SymbolId method, Value& result, Value* args) {
-    if (method == engine.idToString) {
-        result = StringFromAnsi(engine, kClassText);
-        return 1;
-    }
-    const std::string_view name = SymbolName(engine, method);
-    result = Value::Undefined();
-    if (name == "load" || name == "loadAndDec") {
-        const std::optional<std::string> path = PathArgument(args);
-        const bool loaded = path && (name == "load" ? Load(engine, *path) : DecipherAndLoad(engine, *path));
-        result = Value::Boolean(loaded);
-    } else if (name == "save" || name == "saveAndEnc") {
-        if (auto arguments = SaveArguments(args)) {
-            if (name == "save") Save(engine, *arguments);
-            else SaveAndEncipher(engine, std::move(*arguments));
-        }
-    } else if (name == "remove") {
-        if (const auto path = PathArgument(args)) DeleteFileA(path->c_str());
-    } else {
-        return 0;
-    }
-    return 1;
+void LoadMember(MethodCall& c) {
+    const std::optional<std::string> path = c.ansi(1);
+    c.result = Value::Boolean(path && Load(c.engine, *path));
+}
+void LoadAndDec(MethodCall& c) {
+    const std::optional<std::string> path = c.ansi(1);
+    c.result = Value::Boolean(path && DecipherAndLoad(c.engine, *path));
+}
+void SaveMember(MethodCall& c) {
+    if (auto arguments = SaveArguments(c.args)) Save(c.engine, *arguments);
+}
+void SaveAndEnc(MethodCall& c) {
+    if (auto arguments = SaveArguments(c.args)) SaveAndEncipher(c.engine, std::move(*arguments));
+}
+void Remove(MethodCall& c) {
+    if (const auto path = c.ansi(1)) DeleteFileA(path->c_str());
 }
 
+constexpr std::array kMembers{
+    Method("load", LoadMember, Receiver::ClassObject),
+    Method("loadAndDec", LoadAndDec, Receiver::ClassObject),
+    Method("save", SaveMember, Receiver::ClassObject),
+    Method("saveAndEnc", SaveAndEnc, Receiver::ClassObject),
+    Method("remove", Remove, Receiver::ClassObject),
+};
+
 // new DataFile() and DataFile() both give the class object.
-void ClassObject(Engine& engine, NativeClass* cls, Value*, Value& result) { WrapInstance(engine, result, cls, nullptr); }
-void CallClass(Engine& engine, NativeClass* cls, void*, Value& result, Value* args) { ClassObject(engine, cls, args, result); }
+constexpr ClassDefinition kDataFile{
+    .name = "DataFile",
+    .text = "[object DataFile]",
+    .members = kMembers,
+    .use = ClassObjectUse::Singleton,
+};
 
 } // namespace
 
@@ -152,12 +148,6 @@ bool LooksLikeProfileText(std::string_view bytes) {
     return first == std::string_view::npos || bytes[first] == '[';
 }
 
-void RegisterDataFileClass(Engine& engine) {
-    NativeClass* cls = NewClass(engine);
-    cls->invoke = Invoke;
-    cls->construct = ClassObject;
-    cls->call = CallClass;
-    BindClassObject(engine, "DataFile", cls);
-}
+void RegisterDataFileClass(Engine& engine) { BindClass(engine, kDataFile); }
 
 } // namespace lumox

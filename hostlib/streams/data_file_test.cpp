@@ -5,7 +5,7 @@
 
 #include "engine/arrays/array_record.h"
 #include "engine/objects/script_object.h"
-#include "hostlib/streams/host_class_fixture.h"
+#include "hostlib/testing/host_class_test.h"
 #include "hostlib/streams/package_key.h"
 #include "hostlib/streams/stream_classes.h"
 

@@ -3,14 +3,11 @@
 // closes the file and leaves the object closed, answering only toString.
 #include "hostlib/streams/file_stream_class.h"
 
-#include "engine/binding/native_class.h"
+#include "engine/binding/class_binding.h"
+#include "engine/binding/closable_instance.h"
 #include "engine/binding/native_handle.h"
-#include "engine/builtins/corelib/native_arguments.h"
 #include "engine/core/engine.h"
-#include "engine/registry/class_registry.h"
 #include "engine/strings/string_record.h"
-#include "engine/symbols/symbol_table.h"
-#include "hostlib/streams/closable_instance.h"
 #include "hostlib/streams/file_stream.h"
 #include "hostlib/streams/stream_members.h"
 #include "hostlib/streams/stream_values.h"
@@ -24,84 +21,40 @@ namespace {
 
 using streams::Bytes;
 using streams::FileStream;
-using Instance = streams::ClosableInstance<FileStream>;
+using Instance = ClosableInstance<FileStream>;
 
-constexpr std::string_view kClassText = "[object FileStream]";
+Value NewStream(MethodCall& c, Bytes bytes) { return NewStringStreamValue(c.engine, std::move(bytes)); }
 
-using Call = streams::StreamCall<FileStream>;
+FileStream& F(MethodCall& c) { return streams::StreamIn<FileStream>(c); }
+FileStream& F(PropertyCall& c) { return *c.self<Instance>().open(); }
 
-Value NewStream(Engine& engine, NativeClass*, Bytes bytes) { return NewStringStreamValue(engine, std::move(bytes)); }
-
-void Put(Call& c) {
-    const Value* v = c.arg(1);
-    if (v != nullptr && v->tag == TAG_INTEGER) c.result = Value::Boolean(c.s.put(std::uint8_t(v->as.integer)));
+void Put(MethodCall& c) {
+    if (const auto v = c.integer(1)) c.result = Value::Boolean(F(c).put(std::uint8_t(*v)));
 }
 // write and writeLine also take StringStream objects, as their whole content.
-void Write(Call& c) { c.writeValues(false, StringStreamContent); }
-void WriteLine(Call& c) { c.writeValues(true, StringStreamContent); }
-void Unget(Call& c) {
+void Write(MethodCall& c) { streams::WriteValues<FileStream>(c, false, StringStreamContent); }
+void WriteLine(MethodCall& c) { streams::WriteValues<FileStream>(c, true, StringStreamContent); }
+void Unget(MethodCall& c) {
     const Value* v = c.arg(1);
     const std::optional<std::uint8_t> byte = v != nullptr ? streams::ByteArgument(*v, true) : std::nullopt;
-    c.result = Value::Boolean(byte && c.s.unget(*byte));
+    c.result = Value::Boolean(byte && F(c).unget(*byte));
 }
-void Flush(Call& c) { c.result = Value::Boolean(c.s.flush()); }
+void Flush(MethodCall& c) { c.result = Value::Boolean(F(c).flush()); }
 
-// The members of FileStream's own; the rest are shared with StringStream.
-constexpr std::array<streams::StreamMember<FileStream>, 5> kMembers{{
-    {"put", Put},
-    {"write", Write},
-    {"writeLine", WriteLine},
-    {"unget", Unget},
-    {"flush", Flush},
-}};
-
-int Invoke(Engine& engine, NativeClass* cls, void* instance, SymbolId method, Value& result, Value* args) {
-    if (method == engine.idToString) {
-        result = StringFromAnsi(engine, kClassText);
-        return 1;
-    }
-    auto* self = static_cast<Instance*>(instance);
-    FileStream* file = self != nullptr ? self->open() : nullptr;
-    if (file == nullptr) return 0;
-    const std::string_view name = SymbolName(engine, method);
-    result = Value::Undefined();
-    if (name == "close") {
-        self->resource.reset();
-        return 1;
-    }
-    const auto member = streams::FindStreamMember(kMembers, name);
-    if (member == nullptr) return 0;
-    Call call{engine, cls, *self, *file, result, args, NewStream};
-    member(call);
-    return 1;
+// A position or length that cannot be read is -1.
+Value SizeValue(const std::optional<std::uint64_t>& size) {
+    return size ? Value::Integer(std::int64_t(*size)) : Value::Integer(-1);
 }
-
-int Property(Engine& engine, NativeClass*, void* instance, SymbolId id, int mode, Value& cell) {
-    auto* self = static_cast<Instance*>(instance);
-    FileStream* file = self != nullptr ? self->open() : nullptr;
-    if (file == nullptr) return 0;
-    const std::string_view name = SymbolName(engine, id);
-    const bool get = mode == PROPERTY_GET;
-    if (name == "pos") {
-        if (get) {
-            const std::optional<std::uint64_t> position = file->position();
-            cell = position ? Value::Integer(std::int64_t(*position)) : Value::Integer(-1);
-        } else if (auto position = streams::IntegerOrTruncated(cell); position && *position >= 0) {
-            file->setPosition(std::uint64_t(*position));
-        }
-    } else if (name == "eof") {
-        if (get) cell = Value::Boolean(file->eof());
-    } else if (name == "length") {
-        if (get) {
-            const std::optional<std::uint64_t> length = file->length();
-            cell = length ? Value::Integer(std::int64_t(*length)) : Value::Integer(-1);
-        } else if (auto length = streams::IntegerOrTruncated(cell); length && *length >= 0) {
-            file->shrink(std::uint64_t(*length));
-        }
-    } else {
-        return 0;
+void Pos(PropertyCall& c) { c.cell = SizeValue(F(c).position()); }
+void SetPos(PropertyCall& c) {
+    if (auto position = streams::IntegerOrTruncated(c.cell); position && *position >= 0) {
+        F(c).setPosition(std::uint64_t(*position));
     }
-    return 1;
+}
+void Eof(PropertyCall& c) { c.cell = Value::Boolean(F(c).eof()); }
+void Length(PropertyCall& c) { c.cell = SizeValue(F(c).length()); }
+void SetLength(PropertyCall& c) {
+    if (auto length = streams::IntegerOrTruncated(c.cell); length && *length >= 0) F(c).shrink(std::uint64_t(*length));
 }
 
 std::optional<FileStream> OpenFor(const Value* args) {
@@ -124,19 +77,36 @@ void Construct(Engine& engine, NativeClass* cls, Value* args, Value& result) {
     instance->resource.emplace(std::move(*file));
     WrapInstance(engine, result, cls, instance);
 }
-void CallClass(Engine& engine, NativeClass* cls, void*, Value& result, Value* args) { Construct(engine, cls, args, result); }
+
+constexpr std::array kMembers{
+    Method("put", Put),
+    Method("write", Write),
+    Method("writeLine", WriteLine),
+    Method("unget", Unget),
+    Method("flush", Flush),
+    Method("close", streams::CloseStream<FileStream>),
+    Property("pos", Pos, SetPos),
+    Getter("eof", Eof),
+    Property("length", Length, SetLength),
+};
+constexpr std::array<std::string_view, 1> kAliases{"FileStream"};
+
+using Shared = streams::SharedStreamMembers<FileStream, NewStream>;
+
+constexpr ClassDefinition kFileStream{
+    .name = "Stream",
+    .text = "[object FileStream]",
+    .members = kMembers,
+    .sharedMembers = Shared::kTable,
+    .use = ClassObjectUse::Constructor,
+    .construct = Construct,
+    .destroy = Instance::Destroy,
+    .aliases = kAliases,
+    .isLive = Instance::IsLive,
+};
 
 } // namespace
 
-void RegisterFileStreamClass(Engine& engine) {
-    NativeClass* cls = NewClass(engine);
-    cls->invoke = Invoke;
-    cls->property = Property;
-    cls->construct = Construct;
-    cls->call = CallClass;
-    cls->destroy = Instance::Destroy;
-    BindClassObject(engine, "Stream", cls);
-    BindClassObject(engine, "FileStream", cls);
-}
+void RegisterFileStreamClass(Engine& engine) { BindClass(engine, kFileStream); }
 
 } // namespace lumox

@@ -2,7 +2,7 @@
 // shares with StringStream.
 #include "hostlib/streams/file_stream_class.h"
 
-#include "hostlib/streams/host_class_fixture.h"
+#include "hostlib/testing/host_class_test.h"
 #include "hostlib/streams/stream_classes.h"
 #include "hostlib/streams/string_stream_class.h"
 

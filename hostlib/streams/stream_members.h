@@ -1,118 +1,103 @@
 // The members StringStream and FileStream share, with the same byte layouts, written once over
-// the stream type. A class looks a member up in its own table first, then in SharedMembers().
-// Each member gets the open stream, the result (preset to undefined) and the arguments.
+// the stream type. A class binds them as its definition's shared members, after its own. Each
+// member runs on a live instance (a ClosableInstance<Stream> whose stream is open); `NewStream`
+// makes the StringStream object that `read` returns.
 #pragma once
 
-#include "engine/builtins/corelib/native_arguments.h"
+#include "engine/binding/class_binding.h"
+#include "engine/binding/closable_instance.h"
 #include "engine/strings/string_record.h"
-#include "hostlib/streams/closable_instance.h"
 #include "hostlib/streams/stream_values.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <string_view>
 
 namespace lumox::streams {
 
 template <typename Stream>
-struct StreamCall {
-    Engine& engine;
-    NativeClass* cls;
-    ClosableInstance<Stream>& self;
-    Stream& s;
-    Value& result;
-    const Value* args;
-    // A new StringStream object holding bytes (the result of `read`).
-    Value (*newStringStream)(Engine& engine, NativeClass* cls, Bytes bytes);
-
-    const Value* arg(int i) const { return ArgumentAt(args, i); }
-
-    // The conversions may run script code that closes or deletes this very stream.
-    void writeEach(void (*append)(Engine&, const Value&, Bytes&)) {
-        Bytes bytes;
-        const bool alive = self.whileBusy([&] {
-            for (std::int64_t i = 1; i <= ArgumentCount(args); ++i) append(engine, args[i], bytes);
-        });
-        if (alive && self.open() != nullptr) self.open()->write(bytes);
-    }
-    // write and writeLine; `streamContent` also takes StringStream objects as their content.
-    void writeValues(bool lineEnd, const Bytes* (*streamContent)(const Value&)) {
-        Bytes bytes;
-        for (std::int64_t i = 1; i <= ArgumentCount(args); ++i) {
-            const Bytes* content = streamContent != nullptr ? streamContent(args[i]) : nullptr;
-            if (content != nullptr) bytes.insert(bytes.end(), content->begin(), content->end());
-            else AppendWriteBytes(args[i], bytes);
-        }
-        if (lineEnd) bytes.insert(bytes.end(), {'\r', '\n'});
-        s.write(std::span<const std::uint8_t>(bytes));
-    }
-};
-
+ClosableInstance<Stream>& InstanceIn(MethodCall& c) {
+    return c.self<ClosableInstance<Stream>>();
+}
 template <typename Stream>
-struct StreamMember {
-    std::string_view name;
-    void (*run)(StreamCall<Stream>&);
-};
+Stream& StreamIn(MethodCall& c) {
+    return *InstanceIn<Stream>(c).open();
+}
 
+// The values of the arguments appended one by one; the conversions may run script code that
+// closes or deletes this very stream, so the bytes are written only when it is still open.
 template <typename Stream>
+void WriteEach(MethodCall& c, void (*append)(Engine&, const Value&, Bytes&)) {
+    ClosableInstance<Stream>& self = InstanceIn<Stream>(c);
+    Bytes bytes;
+    const bool alive = self.whileBusy([&] {
+        for (std::int64_t i = 1; i <= c.count(); ++i) append(c.engine, c.args[i], bytes);
+    });
+    if (alive && self.open() != nullptr) self.open()->write(bytes);
+}
+
+// write and writeLine; `streamContent` also takes byte objects as their content.
+template <typename Stream>
+void WriteValues(MethodCall& c, bool lineEnd, const Bytes* (*streamContent)(const Value&)) {
+    Bytes bytes;
+    for (std::int64_t i = 1; i <= c.count(); ++i) {
+        const Bytes* content = streamContent != nullptr ? streamContent(c.args[i]) : nullptr;
+        if (content != nullptr) bytes.insert(bytes.end(), content->begin(), content->end());
+        else AppendWriteBytes(c.args[i], bytes);
+    }
+    if (lineEnd) bytes.insert(bytes.end(), {'\r', '\n'});
+    StreamIn<Stream>(c).write(std::span<const std::uint8_t>(bytes));
+}
+
+template <typename Stream, Value (*NewStream)(MethodCall&, Bytes)>
 struct SharedStreamMembers {
-    using Call = StreamCall<Stream>;
+    static Stream& S(MethodCall& c) { return StreamIn<Stream>(c); }
 
-    static void Get(Call& c) { c.result = Value::Integer(c.s.get()); }
-    static void GetShort(Call& c) { c.result = Value::Integer(c.s.getShort()); }
-    static void GetLong(Call& c) { c.result = Value::Integer(c.s.getLong()); }
-    static void GetFloat(Call& c) { c.result = Value::Number(c.s.getFloat()); }
-    static void GetDouble(Call& c) { c.result = Value::Number(c.s.getDouble()); }
-    static void Read(Call& c) {
-        const Value* count = c.arg(1);
-        if (count != nullptr && count->tag == TAG_INTEGER && count->as.integer > 0) {
-            c.result = c.newStringStream(c.engine, c.cls, c.s.read(std::uint64_t(count->as.integer)));
+    static void Get(MethodCall& c) { c.result = Value::Integer(S(c).get()); }
+    static void GetShort(MethodCall& c) { c.result = Value::Integer(S(c).getShort()); }
+    static void GetLong(MethodCall& c) { c.result = Value::Integer(S(c).getLong()); }
+    static void GetFloat(MethodCall& c) { c.result = Value::Number(S(c).getFloat()); }
+    static void GetDouble(MethodCall& c) { c.result = Value::Number(S(c).getDouble()); }
+    static void Read(MethodCall& c) {
+        if (const auto count = c.integer(1); count && *count > 0) {
+            c.result = NewStream(c, S(c).read(std::uint64_t(*count)));
         }
     }
-    static void ReadLine(Call& c) { c.result = StringFromAnsi(c.engine, c.s.readLine()); }
-    static void ReadString(Call& c) { c.result = StringFromAnsi(c.engine, c.s.readString()); }
-    static void ReadUnicodeString(Call& c) { c.result = StringFromWide(c.engine, c.s.readUnicodeString()); }
-    static void PutShort(Call& c) {
-        if (const Value* v = c.arg(1); v != nullptr && v->tag == TAG_INTEGER) c.s.putShort(std::uint16_t(v->as.integer));
+    static void ReadLine(MethodCall& c) { c.result = StringFromAnsi(c.engine, S(c).readLine()); }
+    static void ReadString(MethodCall& c) { c.result = StringFromAnsi(c.engine, S(c).readString()); }
+    static void ReadUnicodeString(MethodCall& c) { c.result = StringFromWide(c.engine, S(c).readUnicodeString()); }
+    static void PutShort(MethodCall& c) {
+        if (const auto v = c.integer(1)) S(c).putShort(std::uint16_t(*v));
     }
-    static void PutFloat(Call& c) {
-        const Value* v = c.arg(1);
-        if (v == nullptr) return;
-        if (v->tag == TAG_INTEGER) c.s.putFloat(float(v->as.integer));
-        else if (v->tag == TAG_DOUBLE) c.s.putFloat(float(v->as.real));
+    static void PutFloat(MethodCall& c) {
+        // An integer converts to float directly: through a double it could round twice.
+        if (const auto i = c.integer(1)) S(c).putFloat(float(*i));
+        else if (const Value* v = c.arg(1); v != nullptr && v->tag == TAG_DOUBLE) S(c).putFloat(float(v->as.real));
     }
-    static void WriteString(Call& c) { c.writeEach(AppendAnsiString); }
-    static void WriteUnicodeString(Call& c) { c.writeEach(AppendUnicodeString); }
+    static void WriteString(MethodCall& c) { WriteEach<Stream>(c, AppendAnsiString); }
+    static void WriteUnicodeString(MethodCall& c) { WriteEach<Stream>(c, AppendUnicodeString); }
 
-    static constexpr std::array<StreamMember<Stream>, 13> kTable{{
-        {"get", Get},
-        {"getShort", GetShort},
-        {"getLong", GetLong},
-        {"getFloat", GetFloat},
-        {"getDouble", GetDouble},
-        {"read", Read},
-        {"readLine", ReadLine},
-        {"readString", ReadString},
-        {"readUnicodeString", ReadUnicodeString},
-        {"putShort", PutShort},
-        {"putFloat", PutFloat},
-        {"writeString", WriteString},
-        {"writeUnicodeString", WriteUnicodeString},
-    }};
+    static constexpr std::array kTable{
+        Method("get", Get),
+        Method("getShort", GetShort),
+        Method("getLong", GetLong),
+        Method("getFloat", GetFloat),
+        Method("getDouble", GetDouble),
+        Method("read", Read),
+        Method("readLine", ReadLine),
+        Method("readString", ReadString),
+        Method("readUnicodeString", ReadUnicodeString),
+        Method("putShort", PutShort),
+        Method("putFloat", PutFloat),
+        Method("writeString", WriteString),
+        Method("writeUnicodeString", WriteUnicodeString),
+    };
 };
 
-// The class's own member of that name, else the shared one; null when neither has it.
-template <typename Stream, std::size_t N>
-auto FindStreamMember(const std::array<StreamMember<Stream>, N>& own, std::string_view name)
-    -> void (*)(StreamCall<Stream>&) {
-    const auto named = [name](const StreamMember<Stream>& m) { return m.name == name; };
-    if (const auto found = std::find_if(own.begin(), own.end(), named); found != own.end()) return found->run;
-    const auto& shared = SharedStreamMembers<Stream>::kTable;
-    if (const auto found = std::find_if(shared.begin(), shared.end(), named); found != shared.end()) return found->run;
-    return nullptr;
+// close: the stream is closed and the object answers only toString from now on.
+template <typename Stream>
+void CloseStream(MethodCall& c) {
+    InstanceIn<Stream>(c).resource.reset();
 }
 
 } // namespace lumox::streams

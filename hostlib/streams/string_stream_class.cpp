@@ -4,15 +4,12 @@
 // failure value) instead of raising errors.
 #include "hostlib/streams/string_stream_class.h"
 
-#include "engine/binding/native_class.h"
+#include "engine/binding/class_binding.h"
+#include "engine/binding/closable_instance.h"
 #include "engine/binding/native_handle.h"
-#include "engine/builtins/corelib/native_arguments.h"
 #include "engine/core/engine.h"
-#include "engine/registry/class_registry.h"
 #include "engine/strings/string_record.h"
-#include "engine/symbols/symbol_table.h"
 #include "hostlib/streams/byte_file.h"
-#include "hostlib/streams/closable_instance.h"
 #include "hostlib/streams/stream_members.h"
 #include "hostlib/streams/stream_values.h"
 #include "hostlib/streams/string_stream.h"
@@ -26,188 +23,150 @@ namespace {
 
 using streams::Bytes;
 using streams::StringStream;
+using Instance = ClosableInstance<StringStream>;
 
-constexpr std::string_view kClassText = "[object StringStream]";
 constexpr int kDefaultLevel = 6;
 
-using Instance = streams::ClosableInstance<StringStream>;
-
-int Invoke(Engine& engine, NativeClass* cls, void* instance, SymbolId method, Value& result, Value* args);
-int Property(Engine& engine, NativeClass* cls, void* instance, SymbolId id, int mode, Value& cell);
-
-bool IsOurClass(const NativeClass* cls) { return cls != nullptr && cls->invoke == &Invoke; }
-
-// The class bound to the global, as natives of other classes find it.
-NativeClass* BoundClass(Engine& engine) {
-    const Value& global = engine.globals.cells[Intern(engine, "StringStream")];
-    if (global.tag != TAG_NATIVE || !IsOurClass(global.as.native->cls)) return nullptr;
-    return global.as.native->cls;
-}
-
-void Wrap(Engine& engine, NativeClass* cls, Value& result, StringStream stream) {
+Value Wrap(Engine& engine, NativeClass* cls, StringStream stream) {
     auto* instance = new Instance;
     instance->resource.emplace(std::move(stream));
-    WrapInstance(engine, result, cls, instance);
-}
-
-Value ContentAsString(Engine& engine, const StringStream& s) {
-    const Bytes& bytes = s.content();
-    return StringFromAnsi(engine, reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
-using Call = streams::StreamCall<StringStream>;
-
-Value NewStream(Engine& engine, NativeClass* cls, Bytes bytes) {
     Value result;
-    Wrap(engine, cls, result, StringStream::holding(std::move(bytes)));
+    WrapInstance(engine, result, cls, instance);
     return result;
 }
 
-void Put(Call& c) {
+// A new stream of the receiver's own class, holding bytes.
+Value NewStream(MethodCall& c, Bytes bytes) { return Wrap(c.engine, c.cls, StringStream::holding(std::move(bytes))); }
+
+StringStream& S(MethodCall& c) { return streams::StreamIn<StringStream>(c); }
+StringStream& S(PropertyCall& c) { return *c.self<Instance>().open(); }
+
+void Put(MethodCall& c) {
     if (const Value* v = c.arg(1)) {
-        if (auto byte = streams::ByteArgument(*v, true)) c.s.put(*byte);
+        if (auto byte = streams::ByteArgument(*v, true)) S(c).put(*byte);
     }
 }
-void Write(Call& c) { c.writeValues(false, nullptr); }
-void WriteLine(Call& c) { c.writeValues(true, nullptr); }
-void Unget(Call& c) {
+void Write(MethodCall& c) { streams::WriteValues<StringStream>(c, false, nullptr); }
+void WriteLine(MethodCall& c) { streams::WriteValues<StringStream>(c, true, nullptr); }
+void Unget(MethodCall& c) {
     const Value* v = c.arg(1);
-    c.s.unget(v != nullptr ? streams::ByteArgument(*v, true) : std::nullopt);
+    S(c).unget(v != nullptr ? streams::ByteArgument(*v, true) : std::nullopt);
 }
-void Flush(Call&) {}
-void Compress(Call& c) {
+void Flush(MethodCall&) {}
+void Compress(MethodCall& c) {
     int level = kDefaultLevel;
-    if (const Value* v = c.arg(1); v != nullptr && v->tag == TAG_INTEGER) {
+    if (const auto v = c.integer(1)) {
         // Anything outside zlib's levels is a zlib error, as an int that wrapped would be.
-        level = v->as.integer >= -1 && v->as.integer <= 9 ? int(v->as.integer) : 100;
+        level = *v >= -1 && *v <= 9 ? int(*v) : 100;
     }
     c.result = Value::Null();
-    if (auto packed = streams::zlibCompress(c.s.content(), level)) c.result = NewStream(c.engine, c.cls, std::move(*packed));
+    if (auto packed = streams::zlibCompress(S(c).content(), level)) c.result = NewStream(c, std::move(*packed));
 }
-void Uncompress(Call& c) {
+void Uncompress(MethodCall& c) {
     c.result = Value::Null();
-    if (auto unpacked = streams::zlibUncompress(c.s.content())) c.result = NewStream(c.engine, c.cls, std::move(*unpacked));
+    if (auto unpacked = streams::zlibUncompress(S(c).content())) c.result = NewStream(c, std::move(*unpacked));
 }
-void SaveToFile(Call& c) {
-    if (const Value* path = c.arg(1); path != nullptr && path->tag == TAG_STRING) {
-        streams::saveBytesToFile(StringToAnsi(*path), c.s.content());
-    }
+void SaveToFile(MethodCall& c) {
+    if (const auto path = c.ansi(1)) streams::saveBytesToFile(*path, S(c).content());
 }
-
-// The members of StringStream's own; the rest are shared with FileStream.
-constexpr std::array<streams::StreamMember<StringStream>, 8> kMembers{{
-    {"put", Put},
-    {"write", Write},
-    {"writeLine", WriteLine},
-    {"unget", Unget},
-    {"flush", Flush},
-    {"compress", Compress},
-    {"uncompress", Uncompress},
-    {"saveToFile", SaveToFile},
-}};
-
 // readFromFile works on the class object as on any instance, open or closed.
-void ReadFromFile(Engine& engine, NativeClass* cls, Value& result, const Value* args) {
-    const Value* path = ArgumentAt(args, 1);
-    if (path == nullptr || path->tag != TAG_STRING) return;
-    if (auto bytes = streams::readBytesFromFile(StringToAnsi(*path))) {
-        result = NewStream(engine, cls, std::move(*bytes));
+void ReadFromFile(MethodCall& c) {
+    if (const auto path = c.ansi(1)) {
+        if (auto bytes = streams::readBytesFromFile(*path)) c.result = NewStream(c, std::move(*bytes));
     }
 }
 
-int Invoke(Engine& engine, NativeClass* cls, void* instance, SymbolId method, Value& result, Value* args) {
-    auto* self = static_cast<Instance*>(instance);
-    StringStream* stream = self != nullptr ? self->open() : nullptr;
-    if (method == engine.idToString) {
-        result = stream != nullptr ? ContentAsString(engine, *stream) : StringFromAnsi(engine, kClassText);
-        return 1;
-    }
-    const std::string_view name = SymbolName(engine, method);
-    result = Value::Undefined();
-    if (name == "readFromFile") {
-        ReadFromFile(engine, cls, result, args);
-        return 1;
-    }
-    if (stream == nullptr) return 0;
-    if (name == "close") {
-        self->resource.reset();
-        return 1;
-    }
-    const auto member = streams::FindStreamMember(kMembers, name);
-    if (member == nullptr) return 0;
-    Call call{engine, cls, *self, *stream, result, args, NewStream};
-    member(call);
-    return 1;
+void Length(PropertyCall& c) { c.cell = Value::Integer(std::int64_t(S(c).length())); }
+void SetLength(PropertyCall& c) {
+    if (c.cell.tag == TAG_INTEGER) S(c).setLength(c.cell.as.integer);
 }
+void GetPos(PropertyCall& c) { c.cell = Value::Integer(std::int64_t(S(c).readPosition())); }
+void SetGetPos(PropertyCall& c) {
+    if (auto position = streams::IntegerOrTruncated(c.cell)) S(c).setReadPosition(*position);
+}
+void PutPos(PropertyCall& c) { c.cell = Value::Integer(std::int64_t(S(c).writePosition())); }
+void SetPutPos(PropertyCall& c) {
+    if (auto position = streams::IntegerOrTruncated(c.cell)) S(c).setWritePosition(*position);
+}
+void Eof(PropertyCall& c) { c.cell = Value::Boolean(S(c).eof()); }
+void Crc(PropertyCall& c) { c.cell = Value::Integer(streams::crc32Of(S(c).content())); }
 
-int Property(Engine& engine, NativeClass*, void* instance, SymbolId id, int mode, Value& cell) {
-    auto* self = static_cast<Instance*>(instance);
-    if (self == nullptr || self->open() == nullptr) return 0;
-    StringStream& s = *self->open();
-    const std::string_view name = SymbolName(engine, id);
-    const bool get = mode == PROPERTY_GET;
-    if (name == "length") {
-        if (get) cell = Value::Integer(std::int64_t(s.length()));
-        else if (cell.tag == TAG_INTEGER) s.setLength(cell.as.integer);
-    } else if (name == "getPos" || name == "putPos") {
-        const bool reading = name == "getPos";
-        if (get) {
-            cell = Value::Integer(std::int64_t(reading ? s.readPosition() : s.writePosition()));
-        } else if (auto position = streams::IntegerOrTruncated(cell)) {
-            if (reading) s.setReadPosition(*position);
-            else s.setWritePosition(*position);
-        }
-    } else if (name == "eof") {
-        if (get) cell = Value::Boolean(s.eof());
-    } else if (name == "crc") {
-        if (get) cell = Value::Integer(streams::crc32Of(s.content()));
-    } else {
-        return 0;
-    }
-    return 1;
+// The toString of an open stream is its content as ANSI text.
+void ContentText(MethodCall& c) {
+    const Bytes& bytes = S(c).content();
+    c.result = StringFromAnsi(c.engine, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 void Construct(Engine& engine, NativeClass* cls, Value* args, Value& result) {
     const Value* mode = ArgumentAt(args, 1);
     const int openMode = mode != nullptr && mode->tag == TAG_INTEGER ? int(mode->as.integer & 3)
                                                                       : streams::STREAM_IN | streams::STREAM_OUT;
-    Wrap(engine, cls, result, StringStream(openMode));
+    result = Wrap(engine, cls, StringStream(openMode));
 }
-void CallClass(Engine& engine, NativeClass* cls, void*, Value& result, Value* args) { Construct(engine, cls, args, result); }
 
-void BindConstant(Engine& engine, std::string_view name, std::int64_t value) {
-    engine.globals.cells[Intern(engine, name)] = Value::Integer(value);
+const Bytes* Content(void* instance) {
+    StringStream* stream = static_cast<Instance*>(instance)->open();
+    return stream != nullptr ? &stream->content() : nullptr;
 }
+void* Holding(Bytes bytes) {
+    auto* instance = new Instance;
+    instance->resource.emplace(StringStream::holding(std::move(bytes)));
+    return instance;
+}
+
+constexpr std::array kMembers{
+    Method("put", Put),
+    Method("write", Write),
+    Method("writeLine", WriteLine),
+    Method("unget", Unget),
+    Method("flush", Flush),
+    Method("compress", Compress),
+    Method("uncompress", Uncompress),
+    Method("saveToFile", SaveToFile),
+    Method("readFromFile", ReadFromFile, Receiver::Both),
+    Method("close", streams::CloseStream<StringStream>),
+    Property("length", Length, SetLength),
+    Property("getPos", GetPos, SetGetPos),
+    Property("putPos", PutPos, SetPutPos),
+    Getter("eof", Eof),
+    Getter("crc", Crc),
+};
+constexpr std::array kConstants{
+    GlobalConstant{"$STREAM_IN", streams::STREAM_IN},
+    GlobalConstant{"$STREAM_OUT", streams::STREAM_OUT},
+    GlobalConstant{"$STREAM_EOF", streams::STREAM_EOF},
+};
+constexpr ByteObjects kBytes{Content, Holding};
+
+using Shared = streams::SharedStreamMembers<StringStream, NewStream>;
+
+constexpr ClassDefinition kStringStream{
+    .name = "StringStream",
+    .text = "[object StringStream]",
+    .members = kMembers,
+    .sharedMembers = Shared::kTable,
+    .use = ClassObjectUse::Constructor,
+    .construct = Construct,
+    .destroy = Instance::Destroy,
+    .constants = kConstants,
+    .isLive = Instance::IsLive,
+    .instanceText = ContentText,
+    .bytes = &kBytes,
+};
 
 } // namespace
 
-void RegisterStringStreamClass(Engine& engine) {
-    NativeClass* cls = NewClass(engine);
-    cls->invoke = Invoke;
-    cls->property = Property;
-    cls->construct = Construct;
-    cls->call = CallClass;
-    cls->destroy = Instance::Destroy;
-    BindClassObject(engine, "StringStream", cls);
-    BindConstant(engine, "$STREAM_IN", streams::STREAM_IN);
-    BindConstant(engine, "$STREAM_OUT", streams::STREAM_OUT);
-    BindConstant(engine, "$STREAM_EOF", streams::STREAM_EOF);
-}
+void RegisterStringStreamClass(Engine& engine) { BindClass(engine, kStringStream); }
 
 Value NewStringStreamValue(Engine& engine, streams::Bytes bytes) {
-    NativeClass* cls = BoundClass(engine);
-    if (cls == nullptr) return Value::Null();
-    return NewStream(engine, cls, std::move(bytes));
+    return WrapNew(engine, kStringStream, Holding(std::move(bytes)));
 }
 
-bool IsStringStreamValue(const Value& value) {
-    return value.tag == TAG_NATIVE && IsOurClass(value.as.native->cls) && value.as.native->instance != nullptr;
-}
+bool IsStringStreamValue(const Value& value) { return InstanceOf(value, kStringStream) != nullptr; }
 
 const streams::Bytes* StringStreamContent(const Value& value) {
-    if (!IsStringStreamValue(value)) return nullptr;
-    auto* self = static_cast<Instance*>(value.as.native->instance);
-    return self->open() != nullptr ? &self->open()->content() : nullptr;
+    void* instance = InstanceOf(value, kStringStream);
+    return instance != nullptr ? Content(instance) : nullptr;
 }
 
 } // namespace lumox

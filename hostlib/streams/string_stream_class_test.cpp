@@ -4,7 +4,7 @@
 
 #include "engine/binding/native_class.h"
 #include "hostlib/streams/stream_classes.h"
-#include "hostlib/streams/host_class_fixture.h"
+#include "hostlib/testing/host_class_test.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,5 +1,6 @@
 #include "shell/app/player_app.h"
 
+#include "shell/app/class_inventory_file.h"
 #include "shell/app/hook_run.h"
 #include "shell/app/install_hook.h"
 #include "shell/app/script_engine_setup.h"
@@ -92,7 +93,14 @@ bool PlayerApp::startNormally() {
     // and the trace file, which closes with the context at close.
     modules_ = std::make_unique<package::ModuleCache>(resources_, report);
     window_.moduleResource = [this](std::string_view name) { return modules_->moduleResource(name); };
-    window_.createContext = [] { return CreateContext(); };
+    window_.createContext = [] {
+        ScriptContext* context = CreateContext();
+        // For authors: what this build offers scripts, read from the context itself.
+        if (const std::optional<std::string> inventory = environment("LUMOX_CLASSES"); inventory && context != nullptr) {
+            writeClassInventory(*context, *inventory);
+        }
+        return context;
+    };
     window_.traceSink = [this]() -> TraceSink* { return traceFile_.get(); };
     window_.onClosing = [this] { traceFile_.reset(); };
     if (window_.start(*this, run_->settings, run_->movieList, run_->temporaryFolder->path())) return true;

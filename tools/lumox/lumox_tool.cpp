@@ -3,14 +3,13 @@
 //   lumox eval [-p] TEXT            run script text
 //   lumox compile [-g] FILE -o OUT  write the module bytes
 //   lumox dis FILE                  list a module, or a source file compiled first
+//   lumox classes [--json]          list every global class, object, function and constant of
+//                                   the tool's engines, with their members
 // -g compiles with line information, -p prints ToString of the last result after a successful
 // run. Warnings and trace output go to standard output, one text per line; errors to standard
 // error. Exit status: 0 success, 1 runtime error or uncaught throw, 2 compilation failed,
 // 64 bad usage.
-#include "engine/builtins/core/core_classes.h"
-#include "engine/builtins/corelib/corelib_classes.h"
-#include "engine/builtins/date/date_class.h"
-#include "engine/builtins/math/math_class.h"
+#include "engine/binding/class_inventory.h"
 #include "engine/compiler/compile_options.h"
 #include "engine/compiler/compiler.h"
 #include "engine/context/compiler_hook.h"
@@ -18,13 +17,11 @@
 #include "engine/conversions/conversions.h"
 #include "engine/core/engine.h"
 #include "engine/core/trace_sink.h"
-#include "engine/interop/interop_classes.h"
 #include "engine/module/disassembler.h"
 #include "engine/registry/class_registry.h"
 #include "engine/strings/string_record.h"
 #include "engine/vm/debug_info.h"
-#include "hostlib/crypto/encryption_class.h"
-#include "hostlib/streams/stream_classes.h"
+#include "hostlib/host_classes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -88,7 +85,8 @@ int Usage() {
     std::fputs("usage: lumox run [-g] [-p] FILE\n"
                "       lumox eval [-p] TEXT\n"
                "       lumox compile [-g] FILE -o OUT\n"
-               "       lumox dis FILE\n",
+               "       lumox dis FILE\n"
+               "       lumox classes [--json]\n",
                stderr);
     return kUsage;
 }
@@ -142,16 +140,9 @@ void PrintPosition(const lumox::Engine& engine) {
     }
 }
 
-// The classes every engine of the tool registers: the built-ins and the portable host classes.
-void RegisterClasses() {
-    lumox::RegisterCorelibClasses();
-    lumox::RegisterCoreClasses(); // Array, String and RegExp
-    lumox::RegisterClass(lumox::REG_DATE, lumox::RegisterDateClass);
-    lumox::RegisterClass(lumox::REG_MATH, lumox::RegisterMathClass);
-    lumox::RegisterStreamClasses(lumox::DefaultClassRegistry());
-    lumox::RegisterCryptoClasses(lumox::DefaultClassRegistry());
-    lumox::RegisterInteropClasses(lumox::DefaultClassRegistry());
-}
+// The classes every engine of the tool registers: the built-ins and the host families of this
+// build.
+void RegisterClasses() { lumox::FillHostClassEntries(lumox::DefaultClassRegistry()); }
 
 int Execute(const Arguments& arguments, bool isText) {
     lumox::InstallScriptCompiler(lumox::ScriptCompiler{CompileTextRecorded, CompileFileRecorded});
@@ -265,6 +256,21 @@ int DisassembleCommand(const Arguments& arguments) {
     return kSuccess;
 }
 
+// The inventory of a fresh engine of the tool, from its live registration.
+int ClassesCommand(bool json) {
+    RegisterClasses();
+    lumox::ScriptContext* context = lumox::CreateContext(nullptr);
+    if (context == nullptr) {
+        std::fputs("lumox: can't create the script engine\n", stderr);
+        return kRuntimeError;
+    }
+    const std::vector<lumox::InventoryEntry> inventory = lumox::ClassInventory(*context->engine);
+    const std::string text = json ? lumox::InventoryJson(inventory) : lumox::InventoryText(inventory);
+    std::fputs(text.c_str(), stdout);
+    lumox::DestroyContext(context);
+    return std::fflush(stdout) == 0 ? kSuccess : kRuntimeError;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -279,6 +285,10 @@ int main(int argc, char** argv) {
     if (command == "compile") {
         const auto arguments = ParseArguments(argc, argv, "go");
         return arguments && !arguments->output.empty() ? CompileCommand(*arguments) : Usage();
+    }
+    if (command == "classes") {
+        const bool json = argc == 3 && std::strcmp(argv[2], "--json") == 0;
+        return argc == 2 || json ? ClassesCommand(json) : Usage();
     }
     if (command == "dis") {
         const auto arguments = ParseArguments(argc, argv, "");

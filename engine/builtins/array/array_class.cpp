@@ -11,7 +11,7 @@
 #include "engine/builtins/array/array_sort.h"
 #include "engine/builtins/array/element_table.h"
 #include "engine/builtins/corelib/class_helpers.h"
-#include "engine/builtins/corelib/native_arguments.h"
+#include "engine/binding/arguments.h"
 #include "engine/conversions/conversions.h"
 #include "engine/core/engine.h"
 #include "engine/core/runtime_error.h"
@@ -149,6 +149,12 @@ int PropertyArray(Engine& engine, NativeClass* cls, void* instance, SymbolId id,
     return 1;
 }
 
+// The methods, then the one property.
+void DescribeArray(const NativeClass*, std::vector<MemberInfo>& out) {
+    AppendMembers(out, std::span(kArrayNames).first(kLength), MemberKind::Method);
+    out.push_back(MemberInfo{kArrayNames[kLength], MemberKind::ReadWrite, Receiver::Instance});
+}
+
 } // namespace
 
 void RegisterArrayClass(Engine& engine) {
@@ -162,6 +168,7 @@ void RegisterArrayClass(Engine& engine) {
     cls->call = CallArray;
     cls->invoke = InvokeArray;
     cls->property = PropertyArray;
+    cls->describe = DescribeArray;
     engine.tagClasses[TAG_ARRAY] = cls;
     BindClassObject(engine, "Array", cls);
 }

@@ -2,7 +2,7 @@
 
 #include "engine/arrays/array_record.h"
 #include "engine/builtins/array/element_table.h"
-#include "engine/builtins/corelib/native_arguments.h"
+#include "engine/binding/arguments.h"
 #include "engine/conversions/conversions.h"
 #include "engine/core/runtime_error.h"
 #include "engine/heap/heap.h"
@@ -27,10 +27,10 @@ std::int64_t Length(const ArrayRecord* array) {
 }
 
 // The integer argument i, clamped to +-kIndexLimit, or nullopt when it is absent or not an integer.
-std::optional<std::int64_t> IntegerArgument(const Value* args, std::int64_t i) {
-    const Value* value = ArgumentAt(args, i);
-    if (value == nullptr || value->tag != TAG_INTEGER) return std::nullopt;
-    return std::clamp(value->as.integer, -kIndexLimit, kIndexLimit);
+std::optional<std::int64_t> ClampedIndexArgument(const Value* args, std::int64_t i) {
+    const std::optional<std::int64_t> value = IntegerArgument(args, i);
+    if (!value) return std::nullopt;
+    return std::clamp(*value, -kIndexLimit, kIndexLimit);
 }
 
 // A negative position counts from the length, clamped at 0.
@@ -160,8 +160,8 @@ Value ShiftElement(Engine& engine, ArrayRecord* array) {
 
 Value SliceArray(Engine& engine, const ArrayRecord* array, const Value* args) {
     const std::int64_t length = Length(array);
-    std::int64_t start = FromLength(IntegerArgument(args, 1).value_or(0), length);
-    std::int64_t end = IntegerArgument(args, 2).value_or(length);
+    std::int64_t start = FromLength(ClampedIndexArgument(args, 1).value_or(0), length);
+    std::int64_t end = ClampedIndexArgument(args, 2).value_or(length);
     if (end < 0) {
         end += length;
         if (end < 0) end = start;
@@ -175,8 +175,8 @@ Value SliceArray(Engine& engine, const ArrayRecord* array, const Value* args) {
 
 Value SpliceArray(Engine& engine, ArrayRecord* array, const Value* args) {
     const std::int64_t length = Length(array);
-    const std::int64_t start = FromLength(IntegerArgument(args, 1).value_or(0), length);
-    std::int64_t count = std::max<std::int64_t>(0, IntegerArgument(args, 2).value_or(length - start));
+    const std::int64_t start = FromLength(ClampedIndexArgument(args, 1).value_or(0), length);
+    std::int64_t count = std::max<std::int64_t>(0, ClampedIndexArgument(args, 2).value_or(length - start));
     const std::int64_t items = std::max<std::int64_t>(0, ArgumentCount(args) - 2);
     std::int64_t newLength;
     if (start < length) {

@@ -2,7 +2,7 @@
 
 #include "engine/binding/native_class.h"
 #include "engine/builtins/corelib/class_helpers.h"
-#include "engine/builtins/corelib/native_arguments.h"
+#include "engine/binding/arguments.h"
 #include "engine/conversions/conversions.h"
 #include "engine/core/engine.h"
 #include "engine/registry/class_registry.h"

@@ -3,7 +3,7 @@
 #include "engine/binding/native_class.h"
 #include "engine/binding/native_handle.h"
 #include "engine/builtins/corelib/class_helpers.h"
-#include "engine/builtins/corelib/native_arguments.h"
+#include "engine/binding/arguments.h"
 #include "engine/builtins/date/date_construction.h"
 #include "engine/builtins/date/date_methods.h"
 #include "engine/core/engine.h"
@@ -99,6 +99,14 @@ int DateProperty(Engine&, NativeClass*, void*, SymbolId, int, Value&) { return 0
 
 void DestroyDate(NativeClass*, void* instance) { delete static_cast<double*>(instance); }
 
+// parse and UTC answer on the class object too.
+void DescribeDate(const NativeClass*, std::vector<MemberInfo>& out) {
+    for (std::string_view name : date::DateNameTable()) {
+        const bool classMember = name == "parse" || name == "UTC";
+        out.push_back(MemberInfo{name, MemberKind::Method, classMember ? Receiver::Both : Receiver::Instance});
+    }
+}
+
 } // namespace
 
 void RegisterDateClass(Engine& engine) {
@@ -113,6 +121,7 @@ void RegisterDateClass(Engine& engine) {
     cls->property = DateProperty;
     cls->construct = ConstructDate;
     cls->destroy = DestroyDate;
+    cls->describe = DescribeDate;
     BindClassObject(engine, "Date", cls);
 }
 

@@ -1,7 +1,7 @@
 #include "engine/builtins/globals/global_functions.h"
 
 #include "engine/builtins/corelib/argument_text.h"
-#include "engine/builtins/corelib/native_arguments.h"
+#include "engine/binding/arguments.h"
 #include "engine/builtins/globals/escape_coding.h"
 #include "engine/conversions/conversions.h"
 #include "engine/conversions/digit_parser.h"

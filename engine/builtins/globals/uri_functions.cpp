@@ -1,7 +1,7 @@
 #include "engine/builtins/globals/uri_functions.h"
 
 #include "engine/builtins/corelib/argument_text.h"
-#include "engine/builtins/corelib/native_arguments.h"
+#include "engine/binding/arguments.h"
 #include "engine/builtins/globals/uri_coding.h"
 #include "engine/core/warning.h"
 #include "engine/registry/class_registry.h"

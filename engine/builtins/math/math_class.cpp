@@ -2,7 +2,7 @@
 
 #include "engine/binding/native_class.h"
 #include "engine/builtins/corelib/class_helpers.h"
-#include "engine/builtins/corelib/native_arguments.h"
+#include "engine/binding/arguments.h"
 #include "engine/builtins/math/math_object.h"
 #include "engine/builtins/math/random48.h"
 #include "engine/conversions/conversions.h"
@@ -58,6 +58,13 @@ int MathProperty(Engine& engine, NativeClass*, void*, SymbolId property, int mod
     return 1;
 }
 
+void DescribeMath(const NativeClass*, std::vector<MemberInfo>& out) {
+    for (const math::MathMethod& method : math::MathMethods()) out.push_back(MemberInfo{method.name, MemberKind::Method, Receiver::ClassObject});
+    for (const math::MathConstant& constant : math::MathConstants()) {
+        out.push_back(MemberInfo{constant.name, MemberKind::Constant, Receiver::ClassObject});
+    }
+}
+
 } // namespace
 
 void RegisterMathClass(Engine& engine) {
@@ -67,6 +74,7 @@ void RegisterMathClass(Engine& engine) {
     NativeClass* cls = NewClass(engine);
     cls->invoke = InvokeMath;
     cls->property = MathProperty;
+    cls->describe = DescribeMath;
     BindClassObject(engine, "Math", cls);
 }
 

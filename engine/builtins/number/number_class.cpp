@@ -2,7 +2,7 @@
 
 #include "engine/binding/native_class.h"
 #include "engine/builtins/corelib/class_helpers.h"
-#include "engine/builtins/corelib/native_arguments.h"
+#include "engine/binding/arguments.h"
 #include "engine/builtins/number/format_spec.h"
 #include "engine/builtins/number/number_conversion.h"
 #include "engine/builtins/number/radix_text.h"
@@ -24,15 +24,16 @@ struct NumberConstant {
     Value value;
 };
 
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+const NumberConstant kConstants[] = {
+    {"MAX_VALUE", Value::Number(std::numeric_limits<double>::max())},
+    {"MIN_VALUE", Value::Number(std::numeric_limits<double>::min())},  // smallest normalized
+    {"NaN", Value::NaN()},
+    {"NEGATIVE_INFINITY", Value::Number(-kInfinity)},
+    {"POSITIVE_INFINITY", Value::Number(kInfinity)},
+};
+
 const NumberConstant* FindConstant(std::string_view name) {
-    constexpr double kInfinity = std::numeric_limits<double>::infinity();
-    static const NumberConstant kConstants[] = {
-        {"MAX_VALUE", Value::Number(std::numeric_limits<double>::max())},
-        {"MIN_VALUE", Value::Number(std::numeric_limits<double>::min())},  // smallest normalized
-        {"NaN", Value::NaN()},
-        {"NEGATIVE_INFINITY", Value::Number(-kInfinity)},
-        {"POSITIVE_INFINITY", Value::Number(kInfinity)},
-    };
     for (const NumberConstant& constant : kConstants) {
         if (constant.name == name) return &constant;
     }
@@ -94,6 +95,13 @@ int NumberProperty(Engine& engine, NativeClass*, void*, SymbolId property, int m
     return 1;
 }
 
+// toInteger answers on the class object too (NaN there); the constants answer on every receiver.
+void DescribeNumber(const NativeClass*, std::vector<MemberInfo>& out) {
+    out.push_back(MemberInfo{"toInteger", MemberKind::Method, Receiver::Both});
+    out.push_back(MemberInfo{"format", MemberKind::Method, Receiver::Instance});
+    for (const NumberConstant& constant : kConstants) out.push_back(MemberInfo{constant.name, MemberKind::Constant, Receiver::Both});
+}
+
 } // namespace
 
 std::string NumberText(const Value& number, const Value* radix) {
@@ -130,6 +138,7 @@ void RegisterNumberClass(Engine& engine) {
     cls->construct = ConstructNumber;
     cls->invoke = InvokeNumber;
     cls->property = NumberProperty;
+    cls->describe = DescribeNumber;
     engine.tagClasses[TAG_INTEGER] = cls;
     engine.tagClasses[TAG_DOUBLE] = cls;
     engine.tagClasses[TAG_NAN] = cls;

@@ -3,7 +3,7 @@
 #include "engine/binding/native_class.h"
 #include "engine/binding/native_handle.h"
 #include "engine/builtins/array/string_array.h"
-#include "engine/builtins/corelib/native_arguments.h"
+#include "engine/binding/arguments.h"
 #include "engine/builtins/regexp/regexp_names.h"
 #include "engine/builtins/regexp/string_searches.h"
 #include "engine/conversions/conversions.h"
@@ -247,6 +247,19 @@ int PropertyRegExp(Engine& engine, NativeClass* cls, void* instance, SymbolId id
     return 1;
 }
 
+// The match properties, $_, input and multiline answer on the class object too; lastIndex is the
+// one that takes stores.
+void DescribeRegExp(const NativeClass*, std::vector<MemberInfo>& out) {
+    for (std::size_t i = 0; i < regexp::kRegExpNames.size(); ++i) {
+        const auto name = static_cast<RegExpName>(i);
+        MemberInfo info{regexp::kRegExpNames[i], MemberKind::ReadOnly, Receiver::Instance};
+        if (name <= RegExpName::kRightContext) info.receiver = Receiver::Both;
+        if (name == RegExpName::kLastIndex) info.kind = MemberKind::ReadWrite;
+        if (name >= RegExpName::kCompile) info.kind = MemberKind::Method;
+        out.push_back(info);
+    }
+}
+
 void DestroyRegExp(NativeClass*, void* instance) { delete static_cast<RegExp*>(instance); }
 
 void MarkRegExp(Engine& engine, NativeClass* cls, void*) { MarkValue(engine, StoredInput(StateOf(cls))); }
@@ -328,6 +341,7 @@ void RegisterRegExpClass(Engine& engine) {
     cls->construct = ConstructRegExp;
     cls->destroy = DestroyRegExp;
     cls->mark = MarkRegExp;
+    cls->describe = DescribeRegExp;
     BindClassObject(engine, "RegExp", cls);
     engine.modules.regExpFactory = RegExpConstant;
 }

@@ -2,7 +2,7 @@
 
 #include "engine/binding/native_class.h"
 #include "engine/builtins/corelib/class_helpers.h"
-#include "engine/builtins/corelib/native_arguments.h"
+#include "engine/binding/arguments.h"
 #include "engine/builtins/string/html_templates.h"
 #include "engine/builtins/string/string_methods.h"
 #include "engine/conversions/conversions.h"
@@ -111,6 +111,16 @@ int PropertyString(Engine&, NativeClass* cls, void* instance, SymbolId id, int m
 
 } // namespace
 
+namespace {
+// "length", then the methods; fromCharCode also answers on the class object.
+void DescribeString(const NativeClass*, std::vector<MemberInfo>& out) {
+    out.push_back(MemberInfo{kStringNames[0], MemberKind::ReadOnly, Receiver::Instance});
+    for (std::string_view name : std::span(kStringNames).subspan(1)) {
+        out.push_back(MemberInfo{name, MemberKind::Method, name == "fromCharCode" ? Receiver::Both : Receiver::Instance});
+    }
+}
+} // namespace
+
 void RegisterStringClass(Engine& engine) {
     auto* names = static_cast<StringNames*>(std::malloc(sizeof(StringNames)));
     if (names == nullptr) RaiseError(engine, "Out of memory");
@@ -130,6 +140,7 @@ void RegisterStringClass(Engine& engine) {
     cls->invoke = InvokeString;
     cls->property = PropertyString;
     engine.tagClasses[TAG_STRING] = cls;
+    cls->describe = DescribeString;
     BindClassObject(engine, "String", cls);
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/arrays/array_record.h"
 #include "engine/builtins/array/string_array.h"
-#include "engine/builtins/corelib/native_arguments.h"
+#include "engine/binding/arguments.h"
 #include "engine/builtins/regexp/regexp_class.h"
 #include "engine/builtins/string/text_functions.h"
 #include "engine/conversions/conversions.h"
@@ -22,12 +22,6 @@ std::u16string_view Text(const Value& self) { return self.as.string->view(); }
 std::int64_t Length(const Value& self) { return self.as.string->length; }
 
 Value NewText(Engine& engine, std::u16string_view text) { return StringFromWide(engine, text); }
-
-std::optional<std::int64_t> IntegerArgument(const Value* args, std::int64_t i) {
-    const Value* value = ArgumentAt(args, i);
-    if (value == nullptr || value->tag != TAG_INTEGER) return std::nullopt;
-    return value->as.integer;
-}
 
 // ToString of argument i as host text; "" when absent.
 std::u16string ArgumentText(Engine& engine, const Value* args, std::int64_t i) {

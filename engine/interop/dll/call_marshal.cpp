@@ -8,7 +8,7 @@
 #include "engine/properties/property_access.h"
 #include "engine/strings/string_record.h"
 #include "engine/symbols/symbol_table.h"
-#include "hostlib/streams/string_stream_class.h"
+#include "engine/binding/class_binding.h"
 
 #include <algorithm>
 #include <cstring>
@@ -139,7 +139,7 @@ bool CallMarshal::byValue(const Value& value, const TypeDescriptor& type, std::u
         return byValue(inner, type, slot, temp, depth + 1);
     }
     case TAG_NATIVE:
-        if (const auto* bytes = StringStreamContent(value)) {
+        if (const auto* bytes = BytesOfValue(value)) {
             if (type.kind == PARAM_POINTER) {
                 holdBytes(temp, bytes->data(), bytes->size(), bytes->size());
                 writeAddress(slot, temp.data);
@@ -201,7 +201,7 @@ bool CallMarshal::byPointer(const Value& value, const TypeDescriptor& type, std:
         return byPointer(inner, type, slot, temp, depth + 1);
     }
     case TAG_NATIVE:
-        if (const auto* bytes = StringStreamContent(value)) {
+        if (const auto* bytes = BytesOfValue(value)) {
             const std::size_t length = type.kind == PARAM_STRUCT ? type.size : bytes->size();
             holdBytes(temp, bytes->data(), bytes->size(), length);
             break;
@@ -220,7 +220,7 @@ bool CallMarshal::byPointer(const Value& value, const TypeDescriptor& type, std:
 }
 
 Value CallMarshal::streamOf(const Temporary& temp) {
-    return NewStringStreamValue(engine_, streams::Bytes(temp.data, temp.data + temp.length));
+    return NewBytesValue(engine_, std::vector<std::uint8_t>(temp.data, temp.data + temp.length));
 }
 
 Value CallMarshal::outValue(const TypeDescriptor& type, const Temporary& temp, const Value& old) {
@@ -304,7 +304,7 @@ Value CallMarshal::convertResult(const MachineResult& raw) {
                 return NewStructValue(engine_, readBackByLayout(returnBuffer_, std::move(layout)));
             }
         }
-        return NewStringStreamValue(engine_, streams::Bytes(returnBuffer_.begin(), returnBuffer_.end()));
+        return NewBytesValue(engine_, std::vector<std::uint8_t>(returnBuffer_.begin(), returnBuffer_.end()));
     }
     default: return Value::Undefined();
     }

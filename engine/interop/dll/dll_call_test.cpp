@@ -90,10 +90,8 @@ TEST(DllCall, StructuresByValue) {
          "11 12 13"},
         {LIB STRUCTS "dllimport lib cdecl S12 makeS12c(int); var w = makeS12c(5); trace(w.a, ' ', w.c);", "5 15"},
         {LIB STRUCTS "Dll.registerFunction(lib, 'swapS8', 'sw', 'stdcall', new DllParam(8, 0, 'S8'), 'S8');"
-                     "var s = new Struct(S8); s.x = 7; trace(sw(s).y);"
-                     "Dll.registerFunction(lib, 'swapS8', 'raw', 'stdcall', new DllParam(8, 0), new DllParam(8, 0));"
-                     "var st = new StringStream(); st.put(1); st.put(2); var b = raw(st); trace(b.length, ' ', b.getPos);",
-         "7\n8 0"},
+                     "var s = new Struct(S8); s.x = 7; trace(sw(s).y);",
+         "7"},
     };
     ExpectTraces(cases);
 }
@@ -107,9 +105,8 @@ TEST(DllCall, PointersAndOutParameters) {
                      "trace(fillS8(o, 7, 8)); trace(o.value.x, o.value.y, ' ', s.x, ' ', o.value == s); fillS8(s, 1, 1); trace(s.x);",
          "undefined\n78 0 false\n0"},
         {LIB "dllimport lib stdcall void writeInt(int*, int); var o = {value: 0}; writeInt(o, 42); trace(o.value);"
-             "var p = {value: 'x'}; writeInt(p, 65); trace(p.value);" // a string passes no int
-             "var st = new StringStream(); st.put(7); var q = {value: st}; writeInt(q, 16909060); trace(q.value);",
-         "42\nx\n16909060"},
+             "var p = {value: 'x'}; writeInt(p, 65); trace(p.value);", // a string passes no int
+         "42\nx"},
         {LIB "dllimport lib stdcall void writeDouble(double*); var d = {value: 1.25}; writeDouble(d); trace(d.value);",
          "2.5"},
         {LIB "dllimport lib cdecl void writeText(char*); var t = {value: 'abc'}; writeText(t); trace(t.value + '|');",
@@ -117,9 +114,6 @@ TEST(DllCall, PointersAndOutParameters) {
         {LIB "dllimport lib stdcall int ansiLength(String); trace(ansiLength('hello'), ' ', ansiLength(''));"
              "Dll.registerFunction(lib, 'wideLength', 'wl', 'stdcall', 'int', 'widestring'); trace(wl('wide'), ' ', wl(5));",
          "5 0\n4 1"},
-        {LIB "Dll.registerFunction(lib, 'sumStream', 'ss', 'stdcall', 'int', 'pointer', 'int');"
-             "var st = new StringStream(); st.put(1); st.put(2); st.put(3); trace(ss(st, 3));",
-         "6"},
         {LIB "struct { String text; int* counter; } Named; dllimport lib stdcall pointer countNamed(Named*);"
              "var n = new Struct(Named); n.text = 'four'; n.counter = 0; var o = {value: n}; countNamed(o);"
              "trace(o.value.counter, ' ', o.value.text, ' ', n.counter);",
@@ -131,9 +125,8 @@ TEST(DllCall, PointersAndOutParameters) {
 TEST(DllCall, RawMemoryReaders) {
     const ScriptCase cases[] = {
         {LIB "dllimport lib stdcall String greeting(); var p = greeting(); trace(typeof p, ' ', Dll.getPointerStringValue(p));"
-             "var st = Dll.getPointerValue(p, 3); trace(st.length, ' ', st.get(), ' ', Dll.getPointerValue(p, 0).length);"
              "trace(Dll.getPointerStringValue('1'), ' ', Dll.getPointerValue(p), ' ', Dll.getPointerValue(p, 4294967296));",
-         "number hello\n3 104 0\nundefined undefined undefined"},
+         "number hello\nundefined undefined undefined"},
         {LIB "dllimport lib stdcall pointer wideGreeting(); trace(Dll.getPointerWideStringValue(wideGreeting()));", "wide"},
         {LIB STRUCTS IS_NULL "dllimport lib stdcall S8* staticS8(); var s = Struct.fromPointer(S8, staticS8());"
                      "trace(s.x, ' ', s.y, ' ', isNull(Struct.fromPointer(S8, 0)), isNull(s.fromPointer(5, staticS8())));",
@@ -146,7 +139,6 @@ TEST(DllCall, OneLibraryEntryPerLibraryReleasedWithItsLastFunction) {
     compiler::InstallCompiler();
     ClassRegistry registry;
     FillCorelibEntries(registry);
-    RegisterStreamClasses(registry);
     RegisterInteropClasses(registry);
     ContextOptions options;
     options.registry = &registry;

@@ -6,15 +6,15 @@
 #include "engine/interop/dll/dynamic_library.h"
 #include "engine/interop/struct/struct_class.h"
 
-#include "engine/binding/native_class.h"
+#include "engine/binding/class_binding.h"
 #include "engine/binding/native_handle.h"
 #include "engine/core/engine.h"
 #include "engine/platform/code_page.h"
 #include "engine/registry/class_registry.h"
 #include "engine/strings/string_record.h"
 #include "engine/symbols/symbol_table.h"
-#include "hostlib/streams/string_stream_class.h"
 
+#include <array>
 #include <cstring>
 #include <cwchar>
 #include <limits>
@@ -23,7 +23,6 @@ namespace lumox::interop {
 
 namespace {
 
-constexpr std::string_view kClassText = "[object Dll]";
 // The argument block of one call stays below this.
 constexpr std::uint64_t kMaxBlockSize = 1u << 20;
 
@@ -131,42 +130,42 @@ bool integerArgs(const Value* args, std::int64_t n) {
     return true;
 }
 
-int Invoke(Engine& engine, NativeClass*, void*, SymbolId method, Value& result, Value* args) {
-    if (method == engine.idToString) {
-        result = StringFromAnsi(engine, kClassText);
-        return 1;
-    }
-    const std::string_view name = SymbolName(engine, method);
-    result = Value::Undefined();
-    if (name == "registerFunction") {
-        result = Value::Boolean(RegisterFunction(engine, args));
-    } else if (name == "unregisterFunction") {
-        UnregisterFunction(engine, args);
-    } else if (name == "getPointerValue") {
-        // A length of 0 or less gives an empty stream, a null address reads nothing, and a length
-        // beyond the largest structure is refused (undefined) rather than allocated.
-        if (!integerArgs(args, 2) || args[2].as.integer > std::int64_t(kMaxStructSize)) return 1;
-        const auto* p = reinterpret_cast<const std::uint8_t*>(static_cast<std::uintptr_t>(args[1].as.integer));
-        const std::int64_t length = args[2].as.integer;
-        streams::Bytes bytes;
-        if (p != nullptr && length > 0) bytes.assign(p, p + length);
-        result = NewStringStreamValue(engine, std::move(bytes));
-    } else if (name == "getPointerStringValue") {
-        if (integerArgs(args, 1)) result = StringFromAnsi(engine, textAt<char>(args[1].as.integer));
-    } else if (name == "getPointerWideStringValue") {
-        if (integerArgs(args, 1)) result = StringFromWide(engine, textAt<char16_t>(args[1].as.integer));
-    } else {
-        return 0;
-    }
-    return 1;
+void RegisterFunctionMember(MethodCall& c) { c.result = Value::Boolean(RegisterFunction(c.engine, c.args)); }
+void UnregisterFunctionMember(MethodCall& c) { UnregisterFunction(c.engine, c.args); }
+
+// A length of 0 or less gives an empty stream, a null address reads nothing, and a length beyond
+// the largest structure is refused (undefined) rather than allocated.
+void GetPointerValue(MethodCall& c) {
+    if (!integerArgs(c.args, 2) || c.args[2].as.integer > std::int64_t(kMaxStructSize)) return;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(static_cast<std::uintptr_t>(c.args[1].as.integer));
+    const std::int64_t length = c.args[2].as.integer;
+    std::vector<std::uint8_t> bytes;
+    if (p != nullptr && length > 0) bytes.assign(p, p + length);
+    c.result = NewBytesValue(c.engine, std::move(bytes));
+}
+void GetPointerStringValue(MethodCall& c) {
+    if (integerArgs(c.args, 1)) c.result = StringFromAnsi(c.engine, textAt<char>(c.args[1].as.integer));
+}
+void GetPointerWideStringValue(MethodCall& c) {
+    if (integerArgs(c.args, 1)) c.result = StringFromWide(c.engine, textAt<char16_t>(c.args[1].as.integer));
 }
 
-void ClassValue(Engine& engine, NativeClass*, void*, Value& result, Value*) {
-    result = engine.globals.cells[Intern(engine, "Dll")];
-}
-void ConstructClassValue(Engine& engine, NativeClass*, Value*, Value& result) {
-    result = engine.globals.cells[Intern(engine, "Dll")];
-}
+constexpr Receiver kClassObject = Receiver::ClassObject;
+constexpr std::array kMembers{
+    Method("registerFunction", RegisterFunctionMember, kClassObject),
+    Method("unregisterFunction", UnregisterFunctionMember, kClassObject),
+    Method("getPointerValue", GetPointerValue, kClassObject),
+    Method("getPointerStringValue", GetPointerStringValue, kClassObject),
+    Method("getPointerWideStringValue", GetPointerWideStringValue, kClassObject),
+};
+
+// Dll() and new Dll() give the class object.
+constexpr ClassDefinition kDll{
+    .name = "Dll",
+    .text = "[object Dll]",
+    .members = kMembers,
+    .use = ClassObjectUse::Singleton,
+};
 
 } // namespace
 
@@ -176,11 +175,7 @@ namespace lumox {
 
 void RegisterDllClasses(Engine& engine) {
     interop::RegisterDllParamClass(engine);
-    NativeClass* cls = NewClass(engine);
-    cls->invoke = interop::Invoke;
-    cls->call = interop::ClassValue;
-    cls->construct = interop::ConstructClassValue;
-    BindClassObject(engine, "Dll", cls);
+    BindClass(engine, interop::kDll);
 }
 
 } // namespace lumox

@@ -4,23 +4,14 @@
 
 #include "engine/interop/struct/struct_layout.h"
 
-#include "engine/binding/native_class.h"
+#include "engine/binding/class_binding.h"
 #include "engine/binding/native_handle.h"
 #include "engine/core/engine.h"
-#include "engine/registry/class_registry.h"
 #include "engine/strings/string_record.h"
 
 namespace lumox::interop {
 
 namespace {
-
-constexpr std::string_view kClassText = "[object DllParam]";
-
-int Invoke(Engine& engine, NativeClass*, void*, SymbolId method, Value& result, Value*) {
-    if (method != engine.idToString) return 0;
-    result = StringFromAnsi(engine, kClassText);
-    return 1;
-}
 
 // DllParam(size, isPointer[, structTypeName]).
 void Construct(Engine& engine, NativeClass* cls, Value* args, Value& result) {
@@ -36,26 +27,23 @@ void Construct(Engine& engine, NativeClass* cls, Value* args, Value& result) {
     WrapInstance(engine, result, cls, type);
 }
 
-void CallClass(Engine& engine, NativeClass* cls, void*, Value& result, Value* args) {
-    Construct(engine, cls, args, result);
-}
-
 void Destroy(NativeClass*, void* instance) { delete static_cast<TypeDescriptor*>(instance); }
+
+constexpr ClassDefinition kDllParam{
+    .name = "DllParam",
+    .text = "[object DllParam]",
+    .members = {},
+    .use = ClassObjectUse::Constructor,
+    .construct = Construct,
+    .destroy = Destroy,
+};
 
 } // namespace
 
 const TypeDescriptor* DllParamDescriptor(const Value& value) {
-    if (value.tag != TAG_NATIVE || value.as.native->cls->invoke != &Invoke) return nullptr;
-    return static_cast<const TypeDescriptor*>(value.as.native->instance);
+    return InstanceOf<const TypeDescriptor>(value, kDllParam);
 }
 
-void RegisterDllParamClass(Engine& engine) {
-    NativeClass* cls = NewClass(engine);
-    cls->invoke = Invoke;
-    cls->construct = Construct;
-    cls->call = CallClass;
-    cls->destroy = Destroy;
-    BindClassObject(engine, "DllParam", cls);
-}
+void RegisterDllParamClass(Engine& engine) { BindClass(engine, kDllParam); }
 
 } // namespace lumox::interop

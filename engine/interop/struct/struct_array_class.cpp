@@ -3,13 +3,11 @@
 #include "engine/interop/struct/member_value.h"
 #include "engine/interop/struct/struct_object.h"
 
-#include "engine/binding/native_class.h"
+#include "engine/binding/class_binding.h"
 #include "engine/binding/native_handle.h"
 #include "engine/core/engine.h"
 #include "engine/heap/heap.h"
-#include "engine/registry/class_registry.h"
 #include "engine/strings/string_record.h"
-#include "engine/symbols/symbol_table.h"
 
 #include <algorithm>
 
@@ -17,23 +15,10 @@ namespace lumox::interop {
 
 namespace {
 
-constexpr std::string_view kClassText = "[object StructArray]";
-
-int Invoke(Engine& engine, NativeClass*, void* instance, SymbolId method, Value& result, Value*) {
-    if (method != engine.idToString) return 0;
-    const auto* view = static_cast<const ArrayView*>(instance);
-    result = view != nullptr
-                 ? StringFromAnsi(engine, memberText(view->owner.buffer->bytes, view->owner.byteBase, *view->member))
-                 : StringFromAnsi(engine, kClassText);
-    return 1;
-}
-
-bool IsOurClass(const NativeClass* cls) { return cls != nullptr && cls->invoke == &Invoke; }
-
-NativeClass* BoundClass(Engine& engine) {
-    const Value& global = engine.globals.cells[Intern(engine, "StructArray")];
-    if (global.tag != TAG_NATIVE || !IsOurClass(global.as.native->cls)) return nullptr;
-    return global.as.native->cls;
+// The toString of an array view is its member's text.
+void MemberText(MethodCall& c) {
+    const auto& view = c.self<const ArrayView>();
+    c.result = StringFromAnsi(c.engine, memberText(view.owner.buffer->bytes, view.owner.byteBase, *view.member));
 }
 
 const ArrayView* ElementView(NativeHandle* handle, std::int64_t index) {
@@ -54,7 +39,6 @@ void SetElement(Engine& engine, NativeHandle* handle, std::int64_t index, const 
     }
 }
 
-void Null(Engine&, NativeClass*, void*, Value& result, Value*) { result = Value::Null(); }
 void ConstructNull(Engine&, NativeClass*, Value*, Value& result) { result = Value::Null(); }
 
 void Destroy(NativeClass*, void* instance) { delete static_cast<ArrayView*>(instance); }
@@ -69,24 +53,26 @@ void Mark(Engine& engine, NativeClass*, void* instance) {
     for (std::size_t i = first; i < end; ++i) MarkValue(engine, cells[i]);
 }
 
+constexpr ClassDefinition kStructArray{
+    .name = "StructArray",
+    .text = "[object StructArray]",
+    .members = {},
+    .use = ClassObjectUse::Constructor,
+    .construct = ConstructNull,
+    .destroy = Destroy,
+    .mark = Mark,
+    .instanceText = MemberText,
+};
+
 } // namespace
 
 Value WrapArrayView(Engine& engine, ArrayView view) {
-    NativeClass* cls = BoundClass(engine);
-    if (cls == nullptr) return Value::Null();
-    Value result;
-    WrapInstance(engine, result, cls, new ArrayView(std::move(view)));
-    return result;
+    if (BoundClass(engine, kStructArray) == nullptr) return Value::Null();
+    return WrapNew(engine, kStructArray, new ArrayView(std::move(view)));
 }
 
 void RegisterStructArrayClass(Engine& engine) {
-    NativeClass* cls = NewClass(engine);
-    cls->invoke = Invoke;
-    cls->call = Null;
-    cls->construct = ConstructNull;
-    cls->destroy = Destroy;
-    cls->mark = Mark;
-    BindClassObject(engine, "StructArray", cls);
+    BindClass(engine, kStructArray);
     engine.vm.structElementGet = GetElement;
     engine.vm.structElementSet = SetElement;
 }

@@ -7,7 +7,7 @@
 #include "engine/interop/struct/struct_object.h"
 #include "engine/interop/struct/struct_packing.h"
 
-#include "engine/binding/native_class.h"
+#include "engine/binding/class_binding.h"
 #include "engine/binding/native_handle.h"
 #include "engine/core/engine.h"
 #include "engine/heap/heap.h"
@@ -15,9 +15,9 @@
 #include "engine/registry/class_registry.h"
 #include "engine/strings/string_record.h"
 #include "engine/symbols/symbol_table.h"
-#include "hostlib/streams/string_stream_class.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -28,22 +28,6 @@ void RegisterStructArrayClass(Engine& engine); // struct_array_class.cpp
 
 namespace {
 
-constexpr std::string_view kClassText = "[object Struct]";
-
-int Invoke(Engine& engine, NativeClass* cls, void* instance, SymbolId method, Value& result, Value* args);
-
-bool IsOurClass(const NativeClass* cls) { return cls != nullptr && cls->invoke == &Invoke; }
-
-NativeClass* BoundClass(Engine& engine) {
-    const Value& global = engine.globals.cells[Intern(engine, "Struct")];
-    if (global.tag != TAG_NATIVE || !IsOurClass(global.as.native->cls)) return nullptr;
-    return global.as.native->cls;
-}
-
-const StructView* ViewOf(const Value& value) {
-    if (value.tag != TAG_NATIVE || !IsOurClass(value.as.native->cls)) return nullptr;
-    return static_cast<const StructView*>(value.as.native->instance);
-}
 
 LayoutOptions OptionsFor(Engine& engine) {
     LayoutOptions options;
@@ -89,31 +73,18 @@ Value FromPointer(Engine& engine, NativeClass* cls, const Value* args) {
     return result;
 }
 
-int Invoke(Engine& engine, NativeClass* cls, void*, SymbolId method, Value& result, Value* args) {
-    if (method == engine.idToString) {
-        result = StringFromAnsi(engine, kClassText);
-        return 1;
-    }
-    if (SymbolName(engine, method) == "fromPointer") {
-        result = FromPointer(engine, cls, args);
-        return 1;
-    }
-    return 0;
-}
+void FromPointerMember(MethodCall& c) { c.result = FromPointer(c.engine, c.cls, c.args); }
 
-int Property(Engine& engine, NativeClass*, void* instance, SymbolId id, int mode, Value& cell) {
-    const std::string_view name = SymbolName(engine, id);
-    if (name == "align") {
-        if (mode == PROPERTY_GET) cell = Value::Integer(structPacking());
-        else if (cell.tag == TAG_INTEGER) setStructPacking(cell.as.integer);
-        return 1;
-    }
+void Align(PropertyCall& c) { c.cell = Value::Integer(structPacking()); }
+void SetAlign(PropertyCall& c) {
+    if (c.cell.tag == TAG_INTEGER) setStructPacking(c.cell.as.integer);
+}
+void StructSize(PropertyCall& c) { c.cell = Value::Integer(c.self<const StructView>().layout->size); }
+
+// The members of the structure's own type, by name.
+int MemberProperty(Engine& engine, NativeClass*, void* instance, SymbolId id, int mode, Value& cell) {
     const auto* view = static_cast<const StructView*>(instance);
     if (view == nullptr) return 0;
-    if (name == "structSize") {
-        if (mode == PROPERTY_GET) cell = Value::Integer(view->layout->size);
-        return 1;
-    }
     const MemberLayout* member = view->layout->memberBySymbol(id);
     if (member == nullptr) return 0;
     if (mode == PROPERTY_GET) {
@@ -131,10 +102,6 @@ void Construct(Engine& engine, NativeClass* cls, Value* args, Value& result) {
     result = layout != nullptr ? NewZeroed(engine, cls, std::move(layout)) : Value::Null();
 }
 
-void CallClass(Engine& engine, NativeClass* cls, void*, Value& result, Value* args) {
-    Construct(engine, cls, args, result);
-}
-
 void Destroy(NativeClass*, void* instance) { delete static_cast<StructView*>(instance); }
 
 void Mark(Engine& engine, NativeClass*, void* instance) {
@@ -143,6 +110,26 @@ void Mark(Engine& engine, NativeClass*, void* instance) {
     const std::size_t end = std::min(view->buffer->cells.size(), view->slotBase + view->layout->slotCount);
     for (std::size_t i = view->slotBase; i < end; ++i) MarkValue(engine, view->buffer->cells[i]);
 }
+
+constexpr std::array kMembers{
+    Method("fromPointer", FromPointerMember, Receiver::Both),
+    Property("align", Align, SetAlign, Receiver::Both),
+    Getter("structSize", StructSize),
+};
+
+// Nothing here raises a script error: bad arguments and invalid type texts give null.
+constexpr ClassDefinition kStruct{
+    .name = "Struct",
+    .text = "[object Struct]",
+    .members = kMembers,
+    .use = ClassObjectUse::Constructor,
+    .construct = Construct,
+    .destroy = Destroy,
+    .mark = Mark,
+    .dynamicProperty = MemberProperty,
+};
+
+const StructView* ViewOf(const Value& value) { return InstanceOf<const StructView>(value, kStruct); }
 
 // ---- images
 PointerCell CellOfValue(Engine& engine, const Value& value, std::size_t depth);
@@ -168,7 +155,7 @@ PointerCell CellOfValue(Engine& engine, const Value& value, std::size_t depth) {
     case TAG_NAN: return std::numeric_limits<double>::quiet_NaN();
     case TAG_STRING: return StringToWide(value);
     case TAG_NATIVE:
-        if (const auto* bytes = StringStreamContent(value)) return StreamBytes{*bytes};
+        if (const auto* bytes = BytesOfValue(value)) return StreamBytes{*bytes};
         if (const StructView* view = ViewOf(value); view != nullptr && depth < kMaxPointerDepth) {
             return std::make_shared<const StructImage>(ImageOfView(engine, *view, depth + 1));
         }
@@ -183,7 +170,7 @@ Value ValueOfCell(Engine& engine, const PointerCell& cell) {
     if (const auto* integer = std::get_if<std::int64_t>(&cell)) return Value::Integer(*integer);
     if (const auto* real = std::get_if<double>(&cell)) return Value::Number(*real);
     if (const auto* text = std::get_if<std::u16string>(&cell)) return StringFromWide(engine, *text);
-    if (const auto* stream = std::get_if<StreamBytes>(&cell)) return NewStringStreamValue(engine, stream->bytes);
+    if (const auto* stream = std::get_if<StreamBytes>(&cell)) return NewBytesValue(engine, stream->bytes);
     if (const auto* nested = std::get_if<StructImagePtr>(&cell)) {
         return *nested != nullptr ? NewStructValue(engine, **nested) : Value::Null();
     }
@@ -193,11 +180,8 @@ Value ValueOfCell(Engine& engine, const PointerCell& cell) {
 } // namespace
 
 Value WrapStructView(Engine& engine, StructView view) {
-    NativeClass* cls = BoundClass(engine);
-    if (cls == nullptr) return Value::Null();
-    Value result;
-    WrapInstance(engine, result, cls, new StructView(std::move(view)));
-    return result;
+    if (BoundClass(engine, kStruct) == nullptr) return Value::Null();
+    return WrapNew(engine, kStruct, new StructView(std::move(view)));
 }
 
 std::shared_ptr<const StructLayout> LayoutOfNamedStruct(Engine& engine, std::u16string_view name) {
@@ -213,7 +197,7 @@ std::optional<StructImage> StructImageOf(Engine& engine, const Value& value) {
 }
 
 Value NewStructValue(Engine& engine, const StructImage& image) {
-    NativeClass* cls = BoundClass(engine);
+    NativeClass* cls = BoundClass(engine, kStruct);
     if (cls == nullptr || image.layout == nullptr) return Value::Null();
     Value result = NewZeroed(engine, cls, image.layout);
     auto* view = static_cast<StructView*>(result.as.native->instance);
@@ -236,7 +220,7 @@ ScriptValueKind KindOfValue(const Value& value) {
     case TAG_NAN: return ScriptValueKind::Double;
     case TAG_STRING: return ScriptValueKind::String;
     case TAG_NATIVE:
-        if (IsStringStreamValue(value)) return ScriptValueKind::StringStream;
+        if (IsByteObject(value)) return ScriptValueKind::StringStream;
         if (IsStructValue(value)) return ScriptValueKind::Struct;
         return ScriptValueKind::Other;
     default: return ScriptValueKind::Other;
@@ -252,14 +236,7 @@ const TextCodec& EngineTextCodec() {
 } // namespace interop
 
 void RegisterStructClasses(Engine& engine) {
-    NativeClass* cls = NewClass(engine);
-    cls->invoke = interop::Invoke;
-    cls->property = interop::Property;
-    cls->construct = interop::Construct;
-    cls->call = interop::CallClass;
-    cls->destroy = interop::Destroy;
-    cls->mark = interop::Mark;
-    BindClassObject(engine, "Struct", cls);
+    BindClass(engine, interop::kStruct);
     interop::RegisterStructArrayClass(engine);
 }
 

@@ -78,8 +78,8 @@ TEST(StructClass, ArraysAndNestedStructuresAreViewsOfOneBuffer) {
 TEST(StructClass, PointerMembersKeepTheValuesTheirTypeAccepts) {
     const ScriptCase cases[] = {
         {"struct { int* p; } Q; var s = new Struct(Q); trace(s.p); s.p = 'text'; trace(s.p); s.p = 1.5; trace(s.p);"
-         "s.p = true; trace(s.p); s.p = new StringStream(); trace(s.p.length);",
-         "undefined\ntext\ntext\ntrue\n0"},
+         "s.p = true; trace(s.p);",
+         "undefined\ntext\ntext\ntrue"},
         {"struct { double* d; Boolean* b; pointer any; } R; var s = new Struct(R); s.d = 1; s.d = 2.5; s.b = 1;"
          "s.b = false; s.any = s; trace(s.d, ' ', s.b, ' ', s.any == s);",
          "2.5 false true"},

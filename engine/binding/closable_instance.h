@@ -1,5 +1,6 @@
-// The instance of a stream class: the open resource, empty once the script closed it (a closed
-// object answers only toString). A member that converts values may run script code (a value's
+// The instance of a class that holds one resource (a stream, a file, a socket): the open resource,
+// empty once the script closed it (a closed object answers only toString: give the definition
+// `isLive = ClosableInstance<R>::IsLive`). A member that converts values may run script code (a value's
 // toString) that closes the object or deletes the variable holding it; while such a member runs
 // the instance is busy, a destroy then only closes it, and the member frees it when done.
 #pragma once
@@ -8,10 +9,8 @@
 #include <utility>
 
 namespace lumox {
-struct NativeClass;
-}
 
-namespace lumox::streams {
+struct NativeClass;
 
 template <typename Resource>
 struct ClosableInstance {
@@ -20,6 +19,9 @@ struct ClosableInstance {
     bool orphaned = false;
 
     Resource* open() { return resource ? &*resource : nullptr; }
+
+    // The definition's isLive.
+    static bool IsLive(void* instance) { return static_cast<ClosableInstance*>(instance)->resource.has_value(); }
 
     // The class's destroy slot.
     static void Destroy(NativeClass*, void* instance) {
@@ -56,4 +58,4 @@ private:
     }
 };
 
-} // namespace lumox::streams
+} // namespace lumox

@@ -1,10 +1,15 @@
-// Test support for host classes: a script context holding only the classes a test registers,
-// and calls that go through the engine's own dispatch (CallMethod, ConstructByName, the property
-// paths), as a script's would. Values a test keeps between calls live in globals, which the
-// collector sees.
+// Test support for host classes: a script context holding every class of the build's one class
+// list (a test may change entries of `registry` before SetUp), a fresh empty working folder that
+// is removed afterwards, script text run as a module is (RunScript: its last value and its
+// trace), and calls that go through the engine's own dispatch (CallMethod, ConstructByName, the
+// property paths), as a script's would. Values a test keeps between calls live in globals, which
+// the collector sees.
 #pragma once
 
 #include "engine/binding/native_handle.h"
+#include "engine/compiler/compiler.h"
+#include "engine/context/script_context.h"
+#include "engine/conversions/conversions.h"
 #include "engine/context/engine_calls.h"
 #include "engine/context/script_context.h"
 #include "engine/core/engine.h"
@@ -13,6 +18,7 @@
 #include "engine/strings/string_record.h"
 #include "engine/symbols/symbol_table.h"
 #include "engine/testing/test_engine.h"
+#include "hostlib/host_classes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +30,21 @@
 
 namespace lumox::testing {
 
+// What a script run gave: whether it ran to its end, its last value as text (ToString), every
+// traced line joined with "\n", and the engine's error text when it did not.
+struct ScriptOutcome {
+    bool ran = false;
+    std::string last;
+    std::string trace;
+    std::string error;
+};
+
 class HostClassTest : public ::testing::Test {
 protected:
-    // Subclasses fill `registry` before calling this.
+    HostClassTest() { FillHostClassEntries(registry); }
+
     void SetUp() override {
+        compiler::InstallCompiler();
         ContextOptions options;
         options.registry = &registry;
         context = CreateContext(&options);
@@ -45,6 +62,22 @@ protected:
         DestroyContext(context);
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
+    }
+
+    // Runs script text in this test's context; `folder` is the script's own (passed as the
+    // global `workFolder`, ending with the separator).
+    ScriptOutcome RunScript(std::string_view text) {
+        Global("workFolder") = Str((folder / "").string());
+        const std::size_t traced = sink.texts.size();
+        ScriptOutcome outcome;
+        outcome.ran = RunTextN(*context, text.data(), text.size()) == 1;
+        for (std::size_t i = traced; i < sink.texts.size(); ++i) {
+            if (i > traced) outcome.trace += "\n";
+            outcome.trace += sink.texts[i];
+        }
+        if (outcome.ran) outcome.last = Text(ToString(*engine, engine->lastResult));
+        else outcome.error = engine->errorBuffer;
+        return outcome;
     }
 
     Value Str(std::string_view ansi) { return StringFromAnsi(*engine, ansi); }

@@ -1,0 +1,24 @@
+#include "hostlib/host_classes.h"
+
+#include "engine/builtins/builtin_classes.h"
+#include "engine/registry/class_registry.h"
+#include "hostlib/crypto/encryption_class.h"
+#include "hostlib/streams/stream_classes.h"
+
+namespace lumox {
+
+void FillHostFamilyEntries(ClassRegistry& registry) {
+    // Portable families.
+    RegisterStreamClasses(registry);
+    RegisterCryptoClasses(registry);
+#ifdef _WIN32
+    // Families that need Windows.
+#endif
+}
+
+void FillHostClassEntries(ClassRegistry& registry) {
+    FillBuiltinEntries(registry);
+    FillHostFamilyEntries(registry);
+}
+
+} // namespace lumox
