@@ -3,6 +3,7 @@
 #   lumox_add_gtest(name SOURCES a.cpp ... [LIBS lib ...] [LABELS l ...])
 #   lumox_add_fuzzer(name SOURCE f.cpp CORPUS dir [LIBS lib ...])
 #   lumox_add_script_tests(DIR dir COMMAND cmd ...)
+#   lumox_add_family_script_tests(family)
 #
 # In the fuzz tree only fuzz targets are built; elsewhere fuzz targets are skipped.
 
@@ -99,6 +100,19 @@ function(lumox_add_script_tests)
                          ${expected} ${script} -- ${ARG_COMMAND})
         set_tests_properties(${ARG_PREFIX}/${rel} PROPERTIES LABELS script)
     endforeach()
+endfunction()
+
+# The script tests of a host family folder, run by `lumox run -p`: its scripts/ in both trees
+# (script/<family>/...), its win32-scripts/ in the win32 tree (script-win32/<family>/...).
+function(lumox_add_family_script_tests family)
+    set(tool ${LUMOX_EMULATOR} $<TARGET_FILE:lumox> run -p)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/scripts)
+        lumox_add_script_tests(DIR ${CMAKE_CURRENT_SOURCE_DIR}/scripts PREFIX script/${family} COMMAND ${tool})
+    endif()
+    if(LUMOX_WIN32 AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/win32-scripts)
+        lumox_add_script_tests(DIR ${CMAKE_CURRENT_SOURCE_DIR}/win32-scripts PREFIX script-win32/${family}
+                               COMMAND ${tool})
+    endif()
 endfunction()
 
 # Test movies generated at build time: lumox_add_test_movie(...), documented in its file.

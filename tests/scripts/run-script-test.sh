@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one script test: run-script-test.sh EXPECTED SCRIPT -- COMMAND [ARG ...]
-# Runs COMMAND ARG... SCRIPT and compares its standard output with EXPECTED. Line ends are
-# compared without carriage returns, so the win32 and native builds share expected files.
+# Runs COMMAND ARG... SCRIPT in a fresh, empty working folder of its own (removed afterwards, so a
+# script may write files by relative paths) and compares its standard output with EXPECTED. Line
+# ends are compared without carriage returns, so the win32 and native builds share expected files.
 # A mismatch fails with a unified diff (expected lines "-", actual lines "+").
 set -uo pipefail
 
@@ -11,10 +12,12 @@ shift 2
 if [ $# -eq 0 ]; then echo "run-script-test: no command given" >&2; exit 2; fi
 if [ ! -f "$expected" ]; then echo "run-script-test: missing expected output $expected" >&2; exit 2; fi
 
+script=$(cd "$(dirname "$script")" && pwd)/$(basename "$script")
 actual=$(mktemp)
-trap 'rm -f "$actual"' EXIT
+work=$(mktemp -d)
+trap 'rm -f "$actual"; rm -rf "$work"' EXIT
 
-"$@" "$script" 2>&1 | tr -d '\r' >"$actual"
+(cd "$work" && "$@" "$script") 2>&1 | tr -d '\r' >"$actual"
 rc=${PIPESTATUS[0]}
 
 if ! diff -u --label "expected: $expected" --label "actual: $script" <(tr -d '\r' <"$expected") "$actual"; then
