@@ -39,6 +39,7 @@ using test::runTool;
 
 const std::string kPack = fromBuildTree(LUMOX_PACK_EXE);
 const std::string kPlayer = fromBuildTree(LUMOX_PLAYER_EXE);
+const std::string kLumox = fromBuildTree(LUMOX_TOOL_EXE);
 
 struct ChildRun {
     DWORD exitCode = STILL_ACTIVE;
@@ -195,6 +196,7 @@ protected:
         env.set("TMP", dir_ + "tmp");
         env.set("TEMP", dir_ + "tmp");
         env.set("LUMOX_TRACE", dir_ + "trace.txt");
+        env.set("LUMOX_CLASSES", dir_ + "classes.json");
         return runWatched(exe, arguments);
     }
 
@@ -255,6 +257,29 @@ TEST_F(Player, ANormalStartWritesTheMaskFilesInItsTemporaryFolderAndRemovesIt) {
     EXPECT_EQ(created[0].front(), '{');
     EXPECT_EQ(created[1], created[0] + "\\round.msk");
     EXPECT_TRUE(folderIsEmpty(dir_ + "tmp\\"));
+}
+
+// What the player's contexts offer, written for authors, is what the tool's engines offer where
+// the two share a global, and holds every class of the tool.
+TEST_F(Player, ItsClassInventoryAgreesWithTheToolsWhereTheyShareClasses) {
+    const std::string exe = pack("Inventory");
+    const ChildRun run = play(exe);
+    EXPECT_TRUE(run.boxText.empty()) << run.boxText;
+    ASSERT_EQ(runTool(kLumox, "classes --json", dir_ + "tool-classes.json"), 0u);
+    const nlohmann::json player = nlohmann::json::parse(readWholeFile(dir_ + "classes.json"));
+    const nlohmann::json tool = nlohmann::json::parse(readWholeFile(dir_ + "tool-classes.json"));
+    ASSERT_TRUE(player.is_array());
+    ASSERT_GT(tool.size(), 30u);
+    for (const auto& entry : tool) {
+        const auto same = std::find_if(player.begin(), player.end(),
+                                       [&](const nlohmann::json& p) { return p["name"] == entry["name"]; });
+        ASSERT_NE(same, player.end()) << entry["name"];
+        EXPECT_EQ(*same, entry) << entry["name"];
+    }
+    const auto stringStream = std::find_if(player.begin(), player.end(),
+                                           [](const nlohmann::json& p) { return p["name"] == "StringStream"; });
+    ASSERT_NE(stringStream, player.end());
+    EXPECT_GT((*stringStream)["members"].size(), 20u);
 }
 
 TEST_F(Player, SavedOptionsFollowThePackageFingerprint) {
