@@ -187,7 +187,7 @@ TEST_F(Package, ExtractionWritesTheFilesOutAndRefusesToOverwrite) {
     EXPECT_TRUE(fs::is_directory(base_ / "x" / "empty"));
     problems = extractPackage(path("out.exe"), path("x"), "help.chm");
     ASSERT_EQ(problems.size(), 1u) << joined(problems);
-    EXPECT_EQ(problems[0], path("x/help.chm") + ": refused: already exists");
+    EXPECT_EQ(problems[0], systemPath(base_ / "x" / "help.chm") + ": refused: already exists");
 
     problems = extractPackage(path("out.exe"), path("y"), "MOVIES\\intro");
     ASSERT_TRUE(problems.empty()) << joined(problems);
