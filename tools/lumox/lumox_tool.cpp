@@ -347,17 +347,13 @@ int main(int argc, char** argv) {
             return kSuccess;
         }
     }
-    if (command == "run") {
-        const auto arguments = ParseArguments(argc, argv, "gp");
+    if (command == "run" || command == "eval") {
+        const auto arguments = ParseArguments(argc, argv, command == "run" ? "gp" : "p");
         if (!arguments) {
             return Usage();
         }
-        const int checked = CheckRunInput(arguments->operands.front());
-        return checked != kSuccess ? checked : Execute(*arguments, false);
-    }
-    if (command == "eval") {
-        const auto arguments = ParseArguments(argc, argv, "p");
-        return arguments ? Execute(*arguments, true) : Usage();
+        const int checked = command == "run" ? CheckRunInput(arguments->operands.front()) : kSuccess;
+        return checked != kSuccess ? checked : Execute(*arguments, command == "eval");
     }
     if (command == "compile") {
         const auto arguments = ParseArguments(argc, argv, "go");
