@@ -3,7 +3,15 @@
 #include <utility>
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
 #include <share.h>
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace lumox::package {
@@ -17,6 +25,97 @@ BinaryFile BinaryFile::openSharedForReading(const std::string& path) {
     return BinaryFile(path, "rb");
 #endif
 }
+
+#ifdef _WIN32
+
+namespace {
+
+// A C library stream over a handle that the stream then owns; null (and the handle closed) on failure.
+std::FILE* streamOver(HANDLE handle, int flags, const char* mode) {
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
+    if (descriptor < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(descriptor, mode);
+    if (file == nullptr) _close(descriptor);
+    return file;
+}
+
+} // namespace
+
+BinaryFile BinaryFile::openRegularFile(const std::string& path, bool refuseLink, std::string* problem) {
+    auto refuse = [&](const char* why) {
+        if (problem) *problem = why;
+        return BinaryFile();
+    };
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return refuse("does not exist or cannot be read");
+    if (refuseLink && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return refuse("is a symbolic link");
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return refuse("is a folder");
+    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL | (refuseLink ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return refuse("cannot be read");
+    // What was opened, not what the name showed a moment before.
+    BY_HANDLE_FILE_INFORMATION information;
+    const bool regular = GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &information) &&
+                         !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                         !(refuseLink && (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT));
+    if (!regular) {
+        CloseHandle(handle);
+        return refuse("is not a regular file");
+    }
+    std::FILE* file = streamOver(handle, _O_RDONLY, "rb");
+    return file ? BinaryFile(file) : refuse("cannot be read");
+}
+
+BinaryFile BinaryFile::createNew(const std::string& path) {
+    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return BinaryFile();
+    return BinaryFile(streamOver(handle, _O_WRONLY, "wb"));
+}
+
+#else
+
+BinaryFile BinaryFile::openRegularFile(const std::string& path, bool refuseLink, std::string* problem) {
+    auto refuse = [&](const char* why) {
+        if (problem) *problem = why;
+        return BinaryFile();
+    };
+    // Non-blocking, so that a FIFO is refused instead of waited on.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (refuseLink ? O_NOFOLLOW : 0));
+    if (descriptor < 0) {
+        return refuse(errno == ELOOP && refuseLink ? "is a symbolic link"
+                      : errno == ENOENT           ? "does not exist"
+                      : errno == EACCES           ? "cannot be read (permission denied)"
+                                                  : "cannot be read");
+    }
+    struct stat status;
+    const char* why = ::fstat(descriptor, &status) != 0 ? "cannot be read"
+                      : S_ISDIR(status.st_mode)        ? "is a folder"
+                      : !S_ISREG(status.st_mode)       ? "is not a regular file"
+                                                       : nullptr;
+    std::FILE* file = nullptr;
+    if (why == nullptr && ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0) {
+        file = ::fdopen(descriptor, "rb");
+    }
+    if (file == nullptr) {
+        ::close(descriptor);
+        return refuse(why ? why : "cannot be read");
+    }
+    return BinaryFile(file);
+}
+
+BinaryFile BinaryFile::createNew(const std::string& path) {
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0) return BinaryFile();
+    std::FILE* file = ::fdopen(descriptor, "wb");
+    if (file == nullptr) ::close(descriptor);
+    return BinaryFile(file);
+}
+
+#endif
 
 BinaryFile::~BinaryFile() { close(); }
 

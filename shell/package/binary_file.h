@@ -13,6 +13,13 @@ public:
     BinaryFile(const std::string& path, const char* mode);
     // Opened for reading while others may read but not write it (on Windows; elsewhere plain).
     static BinaryFile openSharedForReading(const std::string& path);
+    // Opened for reading only when it is a regular file: a folder, FIFO or device is refused
+    // without waiting on it, and with `refuseLink` so is a symbolic link (a reparse point on
+    // Windows). On failure `problem`, when given, says why ("is a folder", ...).
+    static BinaryFile openRegularFile(const std::string& path, bool refuseLink, std::string* problem = nullptr);
+    // Created for writing only when nothing has the name yet, not even a dangling link:
+    // O_CREAT | O_EXCL | O_NOFOLLOW, or CREATE_NEW without following a reparse point.
+    static BinaryFile createNew(const std::string& path);
     ~BinaryFile();
     BinaryFile(BinaryFile&& other) noexcept;
     BinaryFile& operator=(BinaryFile&& other) noexcept;

@@ -52,6 +52,10 @@ std::optional<FileStoreReader::Entry> FileStoreReader::readEntry(BinaryFile& fil
     return entry;
 }
 
+void FileStoreReader::report(const std::string& storePath, const std::string& reason) const {
+    if (report_) report_(storePath, reason);
+}
+
 std::optional<FileStoreReader::Entry> FileStoreReader::openStore(BinaryFile& file) {
     const std::int64_t size = file.size();
     std::uint32_t marker = 0, length = 0;
@@ -65,8 +69,14 @@ std::optional<FileStoreReader::Entry> FileStoreReader::openStore(BinaryFile& fil
         std::memcmp(magic, kStoreMagic, sizeof magic) != 0) {
         return std::nullopt;
     }
+    // From here on the file carries a store: what is wrong with it is damage, not absence.
     std::optional<Entry> root = readEntry(file, start + 4, length - 4);
-    if (!root || root->kind == kEntryFile || !equalsIgnoringCase(root->name, kStoreRootName)) {
+    if (!root) {
+        report("", "the root folder's size or name length does not fit the store");
+        return std::nullopt;
+    }
+    if (root->kind == kEntryFile || !equalsIgnoringCase(root->name, kStoreRootName)) {
+        report("", "the root entry is not the folder \"Application\"");
         return std::nullopt;
     }
     return root;
@@ -87,29 +97,21 @@ std::optional<FileStoreReader::Entry> FileStoreReader::findChild(BinaryFile& fil
     return std::nullopt;
 }
 
-bool FileStoreReader::extractFile(BinaryFile& file, const Entry& entry, const std::string& destination) {
-    if (system_.fileExists(destination)) return true;
-    if (entry.size < 4 || !file.seek(entry.contentOffset)) return false;
-
-    BinaryFile out(destination, "wb");
-    if (!out) return false;
+const char* FileStoreReader::inflateEntry(BinaryFile& file, const Entry& entry, const Sink& sink) {
+    if (entry.size < 4 || !file.seek(entry.contentOffset)) return "its data is cut short";
     z_stream z{};
-    if (inflateInit(&z) != Z_OK) {
-        out.close();
-        system_.removeFile(destination);
-        return false;
-    }
+    if (inflateInit(&z) != Z_OK) return "zlib cannot start";
     std::uint8_t in[kExtractBuffer], buffer[kExtractBuffer];
     std::uint64_t streamLeft = entry.size - 4;
     uLong crc = crc32(0, nullptr, 0);
     int result = Z_OK;
-    bool ok = true;
+    const char* problem = nullptr;
     bool needInput = true;  // false while zlib may still hold output for a full buffer
-    while (ok && result != Z_STREAM_END) {
+    while (!problem && result != Z_STREAM_END) {
         if (z.avail_in == 0 && needInput) {
             const std::size_t want = std::size_t(std::min<std::uint64_t>(kExtractBuffer, streamLeft));
             if (want == 0 || !file.read(in, want)) {
-                ok = false;  // the data ends before the stream does
+                problem = "its compressed data is cut short";  // the data ends before the stream does
                 break;
             }
             streamLeft -= want;
@@ -125,37 +127,59 @@ bool FileStoreReader::extractFile(BinaryFile& file, const Entry& entry, const st
             needInput = true;  // nothing was pending; more input is wanted
             result = Z_OK;
         }
-        if (result != Z_OK && result != Z_STREAM_END) ok = false;
-        if (ok && made > 0) {
+        if (result != Z_OK && result != Z_STREAM_END) problem = "its compressed data is damaged";
+        if (!problem && made > 0) {
             crc = crc32(crc, buffer, uInt(made));
-            ok = out.write(buffer, made);
+            if (!sink(buffer, made)) problem = "cannot be written";
         }
     }
     inflateEnd(&z);
+    if (problem) return problem;
 
     std::uint32_t stored = 0;
-    ok = ok && file.seek(entry.contentOffset + entry.size - 4) && readU32(file, stored) &&
-         stored == std::uint32_t(crc);
-    ok = out.close() && ok;
-    if (!ok) system_.removeFile(destination);
-    return ok;
+    if (!file.seek(entry.contentOffset + entry.size - 4) || !readU32(file, stored)) return "its data is cut short";
+    return stored == std::uint32_t(crc) ? nullptr : "its data is damaged (CRC-32 mismatch)";
 }
 
-bool FileStoreReader::extractFolder(BinaryFile& file, const Entry& folder, const std::string& destination,
-                                    int depth) {
-    if (depth > kMaxFolderDepth || !system_.createDirectory(destination)) return false;
+const char* FileStoreReader::extractFile(BinaryFile& file, const Entry& entry, const std::string& destination) {
+    if (system_.fileExists(destination)) return nullptr;
+    BinaryFile out(destination, "wb");
+    if (!out) return "cannot be written";
+    const char* problem = inflateEntry(file, entry, [&](const std::uint8_t* bytes, std::size_t size) {
+        return out.write(bytes, size);
+    });
+    if (!out.close() && !problem) problem = "cannot be written";
+    if (problem) system_.removeFile(destination);
+    return problem;
+}
+
+bool FileStoreReader::extractFolder(BinaryFile& file, const Entry& folder, const std::string& storePath,
+                                    const std::string& destination, int depth) {
+    if (depth > kMaxFolderDepth) {
+        report(storePath, "the tree is nested deeper than " + std::to_string(kMaxFolderDepth) + " folders");
+        return false;
+    }
+    if (!system_.createDirectory(destination)) {
+        report(storePath, "the folder cannot be created");
+        return false;
+    }
     std::int64_t offset = folder.contentOffset;
     std::uint64_t remaining = folder.size;
     while (remaining > 0) {
         const std::optional<Entry> entry = readEntry(file, offset, remaining);
-        if (!entry) return false;
+        if (!entry) {
+            report(storePath, "an entry's size or name length does not fit this folder; the rest of it is left out");
+            return false;
+        }
+        const bool isFile = entry->kind == kEntryFile;
+        const std::string path = storePath + entry->name + (isFile ? "" : "/");
         // Names that would leave the folder are not extracted; a corrupt file is left out.
-        if (isSafeEntryName(entry->name)) {
-            if (entry->kind == kEntryFile) {
-                extractFile(file, *entry, destination + entry->name);
-            } else if (!extractFolder(file, *entry, destination + entry->name + kPathSeparator, depth + 1)) {
-                return false;
-            }
+        if (const char* unsafe = unsafeEntryNameReason(entry->name)) {
+            report(path, std::string("refused: ") + unsafe);
+        } else if (isFile) {
+            if (const char* problem = extractFile(file, *entry, destination + entry->name)) report(path, problem);
+        } else if (!extractFolder(file, *entry, path, destination + entry->name + kPathSeparator, depth + 1)) {
+            return false;
         }
         const std::int64_t next = entry->contentOffset + entry->size;
         remaining -= std::uint64_t(next - offset);
@@ -165,16 +189,30 @@ bool FileStoreReader::extractFolder(BinaryFile& file, const Entry& folder, const
 }
 
 bool FileStoreReader::listFolder(BinaryFile& file, const Entry& folder, const std::string& prefix, int depth,
-                                 std::vector<Listed>& out) {
-    if (depth > kMaxFolderDepth) return false;
+                                 bool checkContent, std::vector<Listed>& out) {
+    if (depth > kMaxFolderDepth) {
+        report(prefix, "the tree is nested deeper than " + std::to_string(kMaxFolderDepth) + " folders");
+        return false;
+    }
     std::int64_t offset = folder.contentOffset;
     std::uint64_t remaining = folder.size;
     while (remaining > 0) {
         const std::optional<Entry> entry = readEntry(file, offset, remaining);
-        if (!entry) return false;
+        if (!entry) {
+            report(prefix, "an entry's size or name length does not fit this folder; the rest of it is left out");
+            return false;
+        }
+        const bool isFile = entry->kind == kEntryFile;
         const std::string path = prefix + entry->name;
-        out.push_back({path, entry->kind != kEntryFile, entry->size});
-        if (entry->kind != kEntryFile && !listFolder(file, *entry, path + "/", depth + 1, out)) return false;
+        out.push_back({path, !isFile, entry->size});
+        if (const char* unsafe = unsafeEntryNameReason(entry->name)) {
+            report(path + (isFile ? "" : "/"), std::string("refused: ") + unsafe);
+        } else if (isFile && checkContent) {
+            if (const char* problem = inflateEntry(file, *entry, [](const std::uint8_t*, std::size_t) { return true; })) {
+                report(path, problem);
+            }
+        }
+        if (!isFile && !listFolder(file, *entry, path + "/", depth + 1, checkContent, out)) return false;
         const std::int64_t next = entry->contentOffset + entry->size;
         remaining -= std::uint64_t(next - offset);
         offset = next;
@@ -182,12 +220,13 @@ bool FileStoreReader::listFolder(BinaryFile& file, const Entry& folder, const st
     return true;
 }
 
-std::optional<std::vector<FileStoreReader::Listed>> FileStoreReader::list() {
+std::optional<std::vector<FileStoreReader::Listed>> FileStoreReader::list(bool checkContent) {
     BinaryFile file = BinaryFile::openSharedForReading(executablePath_);
     if (!file) return std::nullopt;
     const std::optional<Entry> root = openStore(file);
+    if (!root) return std::nullopt;
     std::vector<Listed> out;
-    if (!root || !listFolder(file, *root, "", 0, out)) return std::nullopt;
+    listFolder(file, *root, "", 0, checkContent, out);
     return out;
 }
 
@@ -212,21 +251,26 @@ std::string FileStoreReader::additionalFile(std::string_view relativePath) {
     if (!folder) return besideExecutable(joined);
 
     std::string destination = extraFolder_;
+    std::string storePath;
     if (!system_.createDirectory(destination)) return {};
     for (std::size_t i = 0; i < parts->size(); ++i) {
         std::optional<Entry> entry = findChild(file, *folder, (*parts)[i]);
         if (!entry || !isSafeEntryName(entry->name)) return {};
+        storePath += entry->name;
         if (entry->kind == kEntryFile) {
             // A file ends the walk only as the path's last part.
             if (i + 1 != parts->size()) return {};
             const std::string path = destination + entry->name;
-            return extractFile(file, *entry, path) ? path : std::string();
+            const char* problem = extractFile(file, *entry, path);
+            if (problem) report(storePath, problem);
+            return problem ? std::string() : path;
         }
+        storePath += '/';
         destination += entry->name + kPathSeparator;
         if (!system_.createDirectory(destination)) return {};
         folder = entry;
     }
-    return extractFolder(file, *folder, destination, 0) ? destination : std::string();
+    return extractFolder(file, *folder, storePath, destination, 0) ? destination : std::string();
 }
 
 } // namespace lumox::package

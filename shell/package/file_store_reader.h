@@ -7,6 +7,7 @@
 #include "shell/package/host_system.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,14 +28,23 @@ public:
     std::string additionalFile(std::string_view relativePath);
 
     // What the store holds, folders before their content, paths joined with '/'; the stored
-    // size is a file's compressed bytes and CRC. None when the executable carries no store or
-    // the tree does not fit the store.
+    // size is a file's compressed bytes and CRC. An entry whose size or name length does not fit
+    // its folder ends the listing of that folder (and is reported). With `checkContent` every
+    // file is inflated and its CRC-32 compared (a mismatch is reported). None when the executable
+    // carries no store, or its root entry is damaged (reported).
     struct Listed {
         std::string path;
         bool folder = false;
         std::uint32_t storedSize = 0;
     };
-    std::optional<std::vector<Listed>> list();
+    std::optional<std::vector<Listed>> list(bool checkContent = false);
+
+    // Told of every entry that is left out, by its path in the store ('/'-joined, a folder's
+    // ending with '/', the root's empty) and why: a refused name (the entry is listed but never
+    // extracted), damaged data, a tree nested too deep, or size and name-length fields that do
+    // not fit the folder around them.
+    using Reporter = std::function<void(const std::string& storePath, const std::string& reason)>;
+    void setReporter(Reporter reporter) { report_ = std::move(reporter); }
 
 private:
     struct Entry {
@@ -49,15 +59,22 @@ private:
     // The entry at `offset`, when its header and content fit in the `remaining` bytes.
     std::optional<Entry> readEntry(BinaryFile& file, std::int64_t offset, std::uint64_t remaining);
     std::optional<Entry> findChild(BinaryFile& file, const Entry& folder, std::string_view name);
-    bool extractFile(BinaryFile& file, const Entry& entry, const std::string& destination);
-    bool extractFolder(BinaryFile& file, const Entry& folder, const std::string& destination, int depth);
+    // Inflates a file's data into `sink`, checking its CRC-32: null when it is sound, else why not.
+    using Sink = std::function<bool(const std::uint8_t* bytes, std::size_t size)>;
+    const char* inflateEntry(BinaryFile& file, const Entry& entry, const Sink& sink);
+    // Null when the file is in place afterwards, else why not (no file is then left).
+    const char* extractFile(BinaryFile& file, const Entry& entry, const std::string& destination);
+    bool extractFolder(BinaryFile& file, const Entry& folder, const std::string& storePath,
+                       const std::string& destination, int depth);
     bool listFolder(BinaryFile& file, const Entry& folder, const std::string& prefix, int depth,
-                    std::vector<Listed>& out);
+                    bool checkContent, std::vector<Listed>& out);
+    void report(const std::string& storePath, const std::string& reason) const;
     std::string besideExecutable(const std::string& relativePath);
 
     HostSystem& system_;
     std::string executablePath_;
     std::string extraFolder_;
+    Reporter report_;
 };
 
 } // namespace lumox::package

@@ -1,14 +1,11 @@
 #include "shell/package/file_store_reader.h"
 #include "shell/package/file_store_writer.h"
 
-#include "shell/package/byte_writer.h"
-#include "shell/package/counted_text.h"
 #include "shell/package/relative_path.h"
+#include "shell/package/store_pieces.h"
 #include "shell/package/test_host.h"
 
 #include <gtest/gtest.h>
-
-#include <zlib.h>
 
 #include <algorithm>
 
@@ -153,42 +150,10 @@ TEST_F(Store, WithoutAStoreThePathIsResolvedBesideTheExecutable) {
     EXPECT_EQ(find("..\\beside.txt"), "");
 }
 
-// Hand-made store pieces for layouts the writer never produces.
-Bytes entry(std::uint32_t kind, const std::string& name, const Bytes& content, std::int64_t sizeDelta = 0) {
-    ByteWriter w;
-    w.u32(kind);
-    writeCountedText(w, name);
-    w.u32(std::uint32_t(std::int64_t(content.size()) + sizeDelta));
-    w.bytes(content);
-    return w.take();
-}
-
-Bytes fileContent(const std::string& data) {
-    uLongf size = compressBound(uLong(data.size()));
-    Bytes out(size);
-    compress(out.data(), &size, reinterpret_cast<const Bytef*>(data.data()), uLong(data.size()));
-    out.resize(size);
-    ByteWriter w;
-    w.bytes(out);
-    w.u32(std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(data.data()), uInt(data.size()))));
-    return w.take();
-}
-
-// The store's length field is the body's size unless `length` says otherwise.
-Bytes store(const Bytes& root, std::optional<std::uint32_t> length = {}, std::uint32_t marker = 1) {
-    ByteWriter w;
-    w.bytes(crypto::asBytes(std::string_view("KAF\0", 4)));
-    w.bytes(root);
-    w.u32(length.value_or(std::uint32_t(w.data().size())));
-    w.u32(marker);
-    return w.take();
-}
-
-Bytes concat(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
+using pieces::concat;
+using pieces::entry;
+using pieces::fileContent;
+using pieces::store;
 
 TEST_F(Store, MalformedStoresFailCleanly) {
     const Bytes good = entry(0, "a.txt", fileContent("hello"));
@@ -232,6 +197,58 @@ TEST_F(Store, UnsafeNamesInAStoreAreNeverExtracted) {
     EXPECT_FALSE(testHost().fileExists(temp_ + "evil.txt"));
     EXPECT_FALSE(testHost().fileExists(temp_ + "x.txt"));
     EXPECT_FALSE(testHost().fileExists(scratch_.path() + "evil.txt"));
+}
+
+TEST_F(Store, EveryEntryLeftOutIsReportedWithItsPath) {
+    const Bytes good = entry(0, "good.txt", fileContent("good"));
+    struct Case {
+        const char* what;
+        Bytes rootContent;
+        std::vector<std::string> listed;    // what list() gives
+        std::vector<std::string> reported;  // the paths reported, listing or extracting
+    };
+    const Case cases[] = {
+        {"refused names",
+         concat({entry(0, "..\\evil.txt", fileContent("e")), entry(0, "NUL", fileContent("e")),
+                 entry(0, "good.txt:stream", fileContent("e")), entry(1, "..", entry(0, "x.txt", fileContent("x"))), good}),
+         {"..\\evil.txt", "NUL", "good.txt:stream", "..", "../x.txt", "good.txt"},
+         {"..\\evil.txt", "NUL", "good.txt:stream", "../"}},
+        {"a CRC mismatch", concat({entry(1, "d", entry(0, "bad.bin", fileContent("data", 1))), good}),
+         {"d", "d/bad.bin", "good.txt"}, {"d/bad.bin"}},
+        {"a 4 GB size field", concat({good, entry(0, "huge.bin", fileContent("x"), 0xFFFFFFF0)}), {"good.txt"}, {""}},
+        {"an absurd name length", concat({good, Bytes{0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0}}), {"good.txt"}, {""}},
+    };
+    for (const auto& c : cases) {
+        writeWholeFile(exe_, "MZ");
+        appendRaw(store(entry(1, "Application", c.rootContent)));
+        std::vector<std::string> reported;
+        FileStoreReader reader(testHost(), exe_, temp_);
+        reader.setReporter([&](const std::string& path, const std::string& reason) {
+            EXPECT_FALSE(reason.empty());
+            reported.push_back(path);
+        });
+        const auto listed = reader.list(true);
+        ASSERT_TRUE(listed) << c.what;
+        std::vector<std::string> paths;
+        for (const auto& item : *listed) paths.push_back(item.path);
+        EXPECT_EQ(paths, c.listed) << c.what;
+        EXPECT_EQ(reported, c.reported) << c.what << ", listing";
+
+        reported.clear();
+        reader.additionalFile("");
+        EXPECT_EQ(reported, c.reported) << c.what << ", extracting";
+        EXPECT_EQ(readWholeFile(extra("good.txt")), "good") << c.what;
+        testHost().removeTree(extra(""));
+    }
+}
+
+TEST_F(Store, ADamagedRootIsReportedAsTheStoresOwn) {
+    std::vector<std::string> reasons;
+    appendRaw(store(entry(0, "Application", fileContent("x"))));
+    FileStoreReader reader(testHost(), exe_, temp_);
+    reader.setReporter([&](const std::string& path, const std::string& reason) { reasons.push_back(path + "|" + reason); });
+    EXPECT_FALSE(reader.list());
+    EXPECT_EQ(reasons, std::vector<std::string>{"|the root entry is not the folder \"Application\""});
 }
 
 TEST_F(Store, AMarkerOfZeroMeansNoStore) {

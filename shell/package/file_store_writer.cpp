@@ -116,9 +116,11 @@ bool FileStoreWriter::writeFileContent(Output& out, const Node& node, int level)
     BinaryFile source;
     const Bytes* bytes = std::get_if<Bytes>(&node.source);
     if (const auto* path = std::get_if<std::string>(&node.source)) {
-        source = BinaryFile(*path, "rb");
+        // Only a regular file is packed: a link, FIFO or device named by the tree is refused.
+        std::string problem;
+        source = BinaryFile::openRegularFile(*path, true, &problem);
         if (!source) {
-            error_ = "cannot read " + quoted(*path);
+            error_ = quoted(*path) + " " + problem;
             return false;
         }
     }

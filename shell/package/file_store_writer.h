@@ -26,7 +26,8 @@ public:
     bool addFolder(std::string_view relativePath);
 
     // Appends the store to the end of the file (zlib level 0-9, or -1 for zlib's default). False,
-    // with error() set, when a file cannot be read, the output cannot be written, or the store
+    // with error() set, when a file cannot be read (a source path must name a regular file, not a
+    // symbolic link), the output cannot be written, or the store
     // would exceed 4 GB; the output then holds a partial store, so write into a copy.
     bool appendTo(const std::string& path, int level = -1);
 

@@ -19,20 +19,25 @@ bool isDeviceName(std::string_view name) {
 
 } // namespace
 
-bool isSafeEntryName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
+const char* unsafeEntryNameReason(std::string_view name) {
+    if (name.empty()) return "the name is empty";
+    if (name == "." || name == "..") return "the name climbs out of its folder";
     for (char c : name) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < 32) return false;
+        if (u < 32) return "the name holds a control character";
         switch (c) {
-        case '/': case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
-            return false;
+        case '/': case '\\': return "the name is a path (absolute, or leaving its folder)";
+        case ':': return "the name names a drive or a stream";
+        case '*': case '?': case '"': case '<': case '>': case '|':
+            return "the name holds a character Windows refuses";
         default: break;
         }
     }
-    if (name.back() == '.' || name.back() == ' ') return false;
-    return !isDeviceName(name);
+    if (name.back() == '.' || name.back() == ' ') return "the name ends with a dot or a space";
+    return isDeviceName(name) ? "the name is a device name" : nullptr;
 }
+
+bool isSafeEntryName(std::string_view name) { return unsafeEntryNameReason(name) == nullptr; }
 
 std::optional<std::vector<std::string>> splitRelativePath(std::string_view relativePath) {
     std::vector<std::string> parts;

@@ -14,6 +14,8 @@ namespace lumox::package {
 // space (Windows drops them), and not a device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or
 // without an extension).
 bool isSafeEntryName(std::string_view name);
+// Why a name is not safe ("the name climbs out of its folder", ...); null when it is.
+const char* unsafeEntryNameReason(std::string_view name);
 
 // The parts of a relative path: '/' and '\' both separate, empty parts are skipped (so leading
 // separators are dropped). None when any part is not a safe name.

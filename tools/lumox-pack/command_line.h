@@ -2,6 +2,7 @@
 //   lumox-pack DESCRIPTION.json -o APP.exe [--player PLAYER.exe]
 //   lumox-pack --list APP.exe [--show-key]
 //   lumox-pack --extract APP.exe FOLDER [RELATIVE-PATH]
+//   lumox-pack --help (or -h, anywhere on the line)
 #pragma once
 
 #include <optional>
@@ -11,7 +12,7 @@
 namespace lumox::pack {
 
 struct PackCommand {
-    enum class Action { Build, List, Extract } action = Action::Build;
+    enum class Action { Build, List, Extract, Help } action = Action::Build;
     std::string description;  // Build
     std::string output;       // Build
     std::string player;       // Build; empty: the description's, else the tool's default

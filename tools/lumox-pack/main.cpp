@@ -45,7 +45,7 @@ int list(const PackCommand& command) {
     std::string error;
     const auto listing = listPackage(command.executable, {command.showKey}, error);
     if (!listing) {
-        std::fprintf(stderr, "lumox-pack: %s: %s\n", command.executable.c_str(), error.c_str());
+        std::fprintf(stderr, "lumox-pack: %s\n", error.c_str());
         return 1;
     }
     const std::string text = listing->dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
@@ -54,13 +54,11 @@ int list(const PackCommand& command) {
     return 0;
 }
 
+// Everything sound is written; each thing left out is one line, and any of them fails the run.
 int extract(const PackCommand& command) {
-    std::string error;
-    if (!extractPackage(command.executable, command.folder, command.relativePath, error)) {
-        std::fprintf(stderr, "lumox-pack: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    const std::vector<std::string> problems = extractPackage(command.executable, command.folder, command.relativePath);
+    for (const std::string& problem : problems) std::fprintf(stderr, "lumox-pack: %s\n", problem.c_str());
+    return problems.empty() ? 0 : 1;
 }
 
 } // namespace
@@ -77,6 +75,7 @@ int main(int argc, char** argv) {
     case PackCommand::Action::Build: return build(*command);
     case PackCommand::Action::List: return list(*command);
     case PackCommand::Action::Extract: return extract(*command);
+    case PackCommand::Action::Help: std::fputs(kUsage, stdout); return 0;
     }
     return 2;
 }

@@ -5,10 +5,12 @@
 //   lumox dis FILE                  list a module, or a source file compiled first
 //   lumox classes [--json]          list every global class, object, function and constant of
 //                                   the tool's engines, with their members
+//   lumox --help                    the usage, on standard output
 // -g compiles with line information, -p prints ToString of the last result after a successful
 // run. Warnings and trace output go to standard output, one text per line; errors to standard
-// error. Exit status: 0 success, 1 runtime error or uncaught throw, 2 compilation failed,
-// 64 bad usage.
+// error. Exit status: 0 success, 1 runtime error, uncaught throw or a file that is not a valid
+// module, 2 compilation failed or the input cannot be opened, 64 bad usage. Every failure
+// carries at least one line on standard error.
 #include "engine/binding/class_inventory.h"
 #include "engine/compiler/compile_options.h"
 #include "engine/compiler/compiler.h"
@@ -18,6 +20,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/trace_sink.h"
 #include "engine/module/disassembler.h"
+#include "engine/module/module.h"
 #include "engine/registry/class_registry.h"
 #include "engine/strings/string_record.h"
 #include "engine/vm/debug_info.h"
@@ -25,6 +28,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -81,15 +85,22 @@ bool CompileFileRecorded(lumox::Engine& engine, const char* path, std::uint32_t 
     return ok;
 }
 
-int Usage() {
+void PrintUsage(std::FILE* out) {
     std::fputs("usage: lumox run [-g] [-p] FILE\n"
                "       lumox eval [-p] TEXT\n"
                "       lumox compile [-g] FILE -o OUT\n"
                "       lumox dis FILE\n"
-               "       lumox classes [--json]\n",
-               stderr);
+               "       lumox classes [--json]\n"
+               "       lumox --help\n",
+               out);
+}
+
+int Usage() {
+    PrintUsage(stderr);
     return kUsage;
 }
+
+bool IsHelp(std::string_view word) { return word == "--help" || word == "-h"; }
 
 struct Arguments {
     bool lines = false;
@@ -173,6 +184,9 @@ int Execute(const Arguments& arguments, bool isText) {
         }
         if (result != 1) {
             PrintMessages(engine.errorBuffer);
+            if (engine.errorBuffer[0] == '\0') {
+                std::fprintf(stderr, "lumox: %s did not run to its end\n", isText ? "the text" : operand.c_str());
+            }
             if (arguments.lines) {
                 PrintPosition(engine);
             }
@@ -188,13 +202,37 @@ int Execute(const Arguments& arguments, bool isText) {
     return status;
 }
 
-bool ReadFile(const std::string& path, std::string& bytes) {
+// The whole of a regular file; otherwise false with `problem` set to why not (empty for a file
+// that does not exist). A folder, FIFO or device is refused before it is opened, so nothing waits.
+bool ReadFile(const std::string& path, std::string& bytes, std::string& problem) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(status)) {
+        problem = "it is a folder";
+        return false;
+    }
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        problem = "it is not a regular file";
+        return false;
+    }
+    problem = std::filesystem::exists(status) ? "it cannot be read" : "";
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return false;  // the stream reports a failed read by throwing, whatever its mask
+    }
+    return !in.bad();
+}
+
+// The message for an input that cannot be opened, exit status as for a missing file.
+int CannotOpen(const std::string& path, const std::string& problem) {
+    std::fprintf(stderr, "can't open the script file: %s%s\n", path.c_str(),
+                 problem.empty() ? "" : (" (" + problem + ")").c_str());
+    return kCompileError;
 }
 
 // Source text compiled into module bytes; false with the messages on standard error.
@@ -208,10 +246,9 @@ bool CompileSource(const std::string& path, const std::string& text, bool lines,
 
 int CompileCommand(const Arguments& arguments) {
     const std::string& path = arguments.operands.front();
-    std::string text;
-    if (!ReadFile(path, text)) {
-        std::fprintf(stderr, "can't open the script file: %s\n", path.c_str());
-        return kCompileError;
+    std::string text, problem;
+    if (!ReadFile(path, text, problem)) {
+        return CannotOpen(path, problem);
     }
     std::vector<std::uint8_t> module;
     if (!CompileSource(path, text, arguments.lines, module)) {
@@ -236,12 +273,43 @@ bool IsModule(const std::string& bytes) {
     return bytes.compare(start, 4, "LX1b") == 0;
 }
 
+bool HasExtension(const std::string& path, std::string_view extension) {
+    if (path.size() < extension.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < extension.size(); ++i) {
+        const char c = path[path.size() - extension.size() + i];
+        if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != extension[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Checks the file run will read before the engine sees it: it opens, and what runs as a module
+// (".lxc", or a file that starts like one) parses as one, so that no failure goes unexplained.
+int CheckRunInput(const std::string& path) {
+    std::string bytes, problem;
+    if (!ReadFile(path, bytes, problem)) {
+        return CannotOpen(path, problem);
+    }
+    const bool module = HasExtension(path, ".lxc") || (!HasExtension(path, ".lxs") && IsModule(bytes));
+    if (module) {
+        lumox::Module* parsed = lumox::ParseModule(bytes.data(), bytes.size());
+        if (parsed == nullptr) {
+            std::fprintf(stderr, "lumox: %s is not a module\n", path.c_str());
+            return kRuntimeError;
+        }
+        lumox::FreeModule(parsed);
+    }
+    return kSuccess;
+}
+
 int DisassembleCommand(const Arguments& arguments) {
     const std::string& path = arguments.operands.front();
-    std::string bytes;
-    if (!ReadFile(path, bytes)) {
-        std::fprintf(stderr, "can't open the script file: %s\n", path.c_str());
-        return kCompileError;
+    std::string bytes, problem;
+    if (!ReadFile(path, bytes, problem)) {
+        return CannotOpen(path, problem);
     }
     std::vector<std::uint8_t> module(bytes.begin(), bytes.end());
     if (!IsModule(bytes) && !CompileSource(path, bytes, true, module)) {
@@ -278,9 +346,20 @@ int main(int argc, char** argv) {
         return Usage();
     }
     const std::string command = argv[1];
+    // Help anywhere but in eval's text, which may be anything.
+    for (int i = 1; i < argc && (i == 1 || command != "eval"); ++i) {
+        if (IsHelp(argv[i])) {
+            PrintUsage(stdout);
+            return kSuccess;
+        }
+    }
     if (command == "run" || command == "eval") {
         const auto arguments = ParseArguments(argc, argv, command == "run" ? "gp" : "p");
-        return arguments ? Execute(*arguments, command == "eval") : Usage();
+        if (!arguments) {
+            return Usage();
+        }
+        const int checked = command == "run" ? CheckRunInput(arguments->operands.front()) : kSuccess;
+        return checked != kSuccess ? checked : Execute(*arguments, command == "eval");
     }
     if (command == "compile") {
         const auto arguments = ParseArguments(argc, argv, "go");

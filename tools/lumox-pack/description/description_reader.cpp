@@ -5,14 +5,15 @@
 #include "shell/package/relative_path.h"
 #include "shell/package/settings_fields.h"
 #include "tools/lumox-pack/description/default_settings.h"
+#include "tools/lumox-pack/package/file_bytes.h"
 #include "tools/lumox-pack/text/utf8_text.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <iterator>
+#include <functional>
 #include <limits>
-#include <sstream>
+#include <set>
+#include <vector>
 
 namespace lumox::pack {
 namespace {
@@ -233,15 +234,62 @@ ApplicationDescription read(const Json& root, const fs::path& base) {
     return out;
 }
 
+// Watches the parser for a field written twice in one object (the parser itself keeps the last
+// value): the first such field by its dotted name, such as "settings.caption".
+class RepeatedFieldFinder {
+public:
+    bool operator()(int, Json::parse_event_t event, const Json& parsed) {
+        switch (event) {
+        case Json::parse_event_t::object_start:
+        case Json::parse_event_t::array_start: levels_.push_back({}); break;
+        case Json::parse_event_t::object_end:
+        case Json::parse_event_t::array_end:
+            if (!levels_.empty()) levels_.pop_back();
+            break;
+        case Json::parse_event_t::key:
+            if (!levels_.empty()) {
+                Level& level = levels_.back();
+                level.key = parsed.get<std::string>();
+                if (!level.keys.insert(level.key).second && repeated_.empty()) repeated_ = dottedName();
+            }
+            break;
+        case Json::parse_event_t::value: break;
+        }
+        return true;
+    }
+
+    const std::string& repeated() const { return repeated_; }
+
+private:
+    struct Level {
+        std::set<std::string> keys;
+        std::string key;  // the field being read (empty in an array)
+    };
+
+    std::string dottedName() const {
+        std::string name;
+        for (const Level& level : levels_) {
+            if (level.key.empty()) continue;
+            name += (name.empty() ? "" : ".") + level.key;
+        }
+        return name;
+    }
+
+    std::vector<Level> levels_;
+    std::string repeated_;
+};
+
 } // namespace
 
 DescriptionResult parseDescription(std::string_view json, const fs::path& baseFolder) {
     Json root;
+    RepeatedFieldFinder finder;
     try {
-        root = Json::parse(json.begin(), json.end());
+        root = Json::parse(json.begin(), json.end(), std::ref(finder));
     } catch (const Json::parse_error& e) {
         return {std::nullopt, std::string("not valid JSON: ") + e.what()};
     }
+    if (!finder.repeated().empty()) return {std::nullopt, "field '" + finder.repeated() + "': is written twice"};
     try {
         return {read(root, baseFolder), ""};
     } catch (const FieldError& e) {
@@ -250,9 +298,10 @@ DescriptionResult parseDescription(std::string_view json, const fs::path& baseFo
 }
 
 DescriptionResult readDescriptionFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, "cannot read the description file " + pathText(path)};
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::string error;
+    const std::optional<crypto::Bytes> bytes = readFileBytes(pathText(path), error);
+    if (!bytes) return {std::nullopt, "cannot read the description file: " + error};
+    const std::string text(bytes->begin(), bytes->end());
     DescriptionResult result = parseDescription(text, path.parent_path().empty() ? fs::path(".") : path.parent_path());
     if (!result.description) result.error = pathText(path) + ": " + result.error;
     return result;

@@ -2,22 +2,27 @@
 
 #include "shell/package/binary_file.h"
 
+#include <new>
+
 namespace lumox::pack {
 
 std::optional<crypto::Bytes> readFileBytes(const std::string& path, std::string& error) {
-    package::BinaryFile file(path, "rb");
-    const std::int64_t size = file ? file.size() : -1;
-    crypto::Bytes bytes(size > 0 ? std::size_t(size) : 0);
-    if (size < 0 || (size > 0 && !file.read(bytes.data(), bytes.size()))) {
-        error = "cannot read " + path;
+    std::string problem;
+    package::BinaryFile file = package::BinaryFile::openRegularFile(path, false, &problem);
+    if (!file) {
+        error = path + " " + problem;
         return std::nullopt;
     }
-    return bytes;
-}
-
-bool writeFileBytes(const std::string& path, crypto::ByteSpan bytes) {
-    package::BinaryFile file(path, "wb");
-    return file && (bytes.empty() || file.write(bytes.data(), bytes.size())) && file.close();
+    const std::int64_t size = file.size();
+    try {
+        crypto::Bytes bytes(size > 0 ? std::size_t(size) : 0);
+        if (size >= 0 && (size == 0 || file.read(bytes.data(), bytes.size()))) return bytes;
+    } catch (const std::bad_alloc&) {
+        error = path + " is too large to read";
+        return std::nullopt;
+    }
+    error = path + " cannot be read";
+    return std::nullopt;
 }
 
 } // namespace lumox::pack

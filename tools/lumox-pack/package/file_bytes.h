@@ -1,4 +1,4 @@
-// Whole files as bytes, for the packaging tool's inputs and outputs.
+// Whole files as bytes, for the packaging tool's inputs.
 #pragma once
 
 #include "hostlib/crypto/bytes.h"
@@ -8,8 +8,8 @@
 
 namespace lumox::pack {
 
-// None with `error` set to "cannot read PATH".
+// The bytes of a regular file (a link to one is followed); none with `error` set to the path
+// and what is wrong ("PATH is a folder", "PATH does not exist", ...).
 std::optional<crypto::Bytes> readFileBytes(const std::string& path, std::string& error);
-bool writeFileBytes(const std::string& path, crypto::ByteSpan bytes);
 
 } // namespace lumox::pack

@@ -22,7 +22,7 @@ std::optional<crypto::Bytes> compileSource(const std::string& path, std::string&
     compiler::CompileOutput out = compiler::Compile(
         std::string_view(reinterpret_cast<const char*>(text->data()), text->size()), path, CompileFlags(options));
     if (!out.ok) {
-        error = "does not compile:\n" + out.messages;
+        error = path + " does not compile:\n" + out.messages;
         return std::nullopt;
     }
     return crypto::Bytes(out.module.begin(), out.module.end());
@@ -40,7 +40,7 @@ std::optional<crypto::Bytes> loadModule(const std::string& path, std::string& er
     if (!bytes) return std::nullopt;
     Module* parsed = ParseModule(bytes->data(), bytes->size());
     if (!parsed) {
-        error = "is not a compiled module (no valid \"LX1b\" module)";
+        error = path + " is not a compiled module (no valid \"LX1b\" module)";
         return std::nullopt;
     }
     FreeModule(parsed);

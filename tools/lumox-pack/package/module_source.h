@@ -9,7 +9,8 @@
 
 namespace lumox::pack {
 
-// None with `error` set (the compiler's diagnostics for a source file that does not compile).
+// None with `error` set, naming the path (with the compiler's diagnostics for a source file that
+// does not compile).
 std::optional<crypto::Bytes> loadModule(const std::string& path, std::string& error);
 
 } // namespace lumox::pack

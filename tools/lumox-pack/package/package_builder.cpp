@@ -2,6 +2,7 @@
 
 #include "hostlib/crypto/builtin_keys.h"
 #include "shell/package/application_identifier.h"
+#include "shell/package/binary_file.h"
 #include "shell/package/file_store_writer.h"
 #include "shell/package/fingerprint.h"
 #include "shell/package/movie_list_record.h"
@@ -10,6 +11,7 @@
 #include "tools/lumox-pack/package/file_bytes.h"
 #include "tools/lumox-pack/package/module_source.h"
 #include "tools/lumox-pack/package/package_resources.h"
+#include "tools/lumox-pack/package/removed_on_interrupt.h"
 #include "tools/lumox-pack/pe/image_rewriter.h"
 #include "tools/lumox-pack/pe/resource_reader.h"
 #include "tools/lumox-pack/text/utf8_text.h"
@@ -44,18 +46,58 @@ Bytes inputFile(const std::string& path, const std::string& field) {
     return *bytes;
 }
 
-// Every file and folder under the folder, in a stable order, with ANSI names.
+// A path of the tree as the user can read it: bytes that are not UTF-8 are shown as \xNN.
+std::string shownPath(const fs::path& path) {
+#ifdef _WIN32
+    return systemPath(path);
+#else
+    const std::string& bytes = path.native();
+    if (utf8ToWide(bytes)) return bytes;
+    std::string shown;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x80) {
+            shown += c;
+        } else {
+            const char* const digits = "0123456789ABCDEF";
+            shown += std::string("\\x") + digits[u >> 4] + digits[u & 15];
+        }
+    }
+    return shown;
+#endif
+}
+
+// The path below the folder in UTF-16; none when its name is not valid UTF-8.
+std::optional<std::u16string> relativeName(const fs::path& path, const fs::path& folder) {
+    const fs::path relative = path.lexically_relative(folder);
+#ifdef _WIN32
+    return relative.generic_u16string();
+#else
+    return utf8ToWide(relative.generic_string());
+#endif
+}
+
+// Every file and folder under the folder, in a stable order, with ANSI names. The tree holds
+// regular files and folders only: a symbolic link (wherever it points), a FIFO, a socket or a
+// device is an error naming its path.
 void addFolderTree(package::FileStoreWriter& store, const fs::path& folder) {
-    std::vector<fs::path> paths;
+    std::vector<fs::directory_entry> entries;
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) paths.push_back(it->path());
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
     if (ec) fail("field 'files': cannot read the folder: " + ec.message());
-    std::sort(paths.begin(), paths.end());
-    for (const fs::path& path : paths) {
-        const std::u16string relative = path.lexically_relative(folder).generic_u16string();
-        const std::string ansi = WideToAnsi(relative);
-        if (AnsiToWide(ansi) != relative) fail("field 'files': a name the ANSI code page cannot show: " + wideToUtf8(relative));
-        const bool added = fs::is_directory(path, ec) ? store.addFolder(ansi) : store.addFile(ansi, systemPath(path));
+    std::sort(entries.begin(), entries.end());
+    for (const fs::directory_entry& entry : entries) {
+        const std::string shown = shownPath(entry.path());
+        const fs::file_status status = entry.symlink_status(ec);
+        if (ec) fail("field 'files': " + shown + " cannot be read");
+        if (fs::is_symlink(status)) fail("field 'files': " + shown + " is a symbolic link (the tree holds regular files and folders only)");
+        const bool folderEntry = fs::is_directory(status);
+        if (!folderEntry && !fs::is_regular_file(status)) fail("field 'files': " + shown + " is not a regular file or a folder");
+        const std::optional<std::u16string> relative = relativeName(entry.path(), folder);
+        if (!relative) fail("field 'files': " + shown + ": the name is not valid UTF-8");
+        const std::string ansi = WideToAnsi(*relative);
+        if (AnsiToWide(ansi) != *relative) fail("field 'files': a name the ANSI code page cannot show: " + wideToUtf8(*relative));
+        const bool added = folderEntry ? store.addFolder(ansi) : store.addFile(ansi, systemPath(entry.path()));
         if (!added) fail("field 'files': " + store.error());
     }
 }
@@ -100,7 +142,7 @@ ResourceTree packageResources(const ApplicationDescription& d, ResourceTree tree
     for (const ModuleSource& module : d.modules) {
         std::string error;
         const std::optional<Bytes> bytes = loadModule(module.path, error);
-        if (!bytes) fail("field 'modules." + module.name + "': " + module.path + " " + error);
+        if (!bytes) fail("field 'modules." + module.name + "': " + error);
         tree.put({ResourceKey::text(kModuleType), ResourceKey::text(module.name), 0, 0, package::makeBlob(*bytes)});
     }
     return tree;
@@ -119,6 +161,7 @@ BuildReport buildPackage(const ApplicationDescription& description, const std::s
                          const std::string& outputPath) {
     BuildReport report;
     std::string partial;
+    std::optional<RemovedOnInterrupt> interrupted;
     try {
         std::string error;
         std::optional<Bytes> player = readFileBytes(playerPath, error);
@@ -136,7 +179,16 @@ BuildReport buildPackage(const ApplicationDescription& description, const std::s
         if (!rewritten) fail("the player executable " + playerPath + ": " + error);
 
         partial = partialName(outputPath);
-        if (!writeFileBytes(partial, *rewritten)) fail("cannot write " + partial);
+        // Armed before the file exists, so that no moment is left when an interrupt would leave it.
+        interrupted.emplace(partial);
+        package::BinaryFile out = package::BinaryFile::createNew(partial);
+        if (!out) {
+            interrupted.reset();
+            const std::string taken = partial;
+            partial.clear();  // someone else's name: not ours to remove
+            fail("cannot create " + taken);
+        }
+        if (!out.write(rewritten->data(), rewritten->size()) || !out.close()) fail("cannot write " + partial);
         if (!description.filesFolder.empty()) {
             package::FileStoreWriter store;
             addFolderTree(store, fromSystemPath(description.filesFolder));

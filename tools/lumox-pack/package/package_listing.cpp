@@ -100,9 +100,12 @@ std::optional<Json> listPackage(const std::string& executable, const ListOptions
     std::optional<Bytes> bytes = readFileBytes(executable, error);
     if (!bytes) return std::nullopt;
     std::optional<PeImage> image = PeImage::parse(std::move(*bytes), error);
-    if (!image) return std::nullopt;
-    const std::optional<ResourceTree> tree = readResources(*image, error);
-    if (!tree) return std::nullopt;
+    std::optional<ResourceTree> tree;
+    if (image) tree = readResources(*image, error);
+    if (!tree) {
+        error = executable + ": " + error;
+        return std::nullopt;
+    }
     TreeResources resources(*tree);
     Json out = Json::object();
     Json problems = Json::array();
@@ -162,7 +165,11 @@ std::optional<Json> listPackage(const std::string& executable, const ListOptions
     out["resources"] = inventory;
 
     ListingHost host;
-    if (const auto files = package::FileStoreReader(host, executable, "").list()) {
+    package::FileStoreReader store(host, executable, "");
+    store.setReporter([&](const std::string& path, const std::string& reason) {
+        problems.push_back("files: " + (path.empty() ? std::string("(root)") : ansiToUtf8(path)) + ": " + reason);
+    });
+    if (const auto files = store.list(true)) {
         Json tree = Json::array();
         for (const auto& entry : *files) {
             tree.push_back(entry.folder ? Json{{"path", ansiToUtf8(entry.path) + "/"}}

@@ -15,7 +15,9 @@ struct ListOptions {
     bool showPackageKey = false;
 };
 
-// None with `error` set when the file is not a PE image with readable resources.
+// None with `error` set (naming the file) when it is not a PE image with readable resources.
+// Damage that does not stop the listing goes under "problems": a blob that does not inflate, and
+// every entry of the additional-file store that extraction would refuse or find damaged.
 std::optional<nlohmann::ordered_json> listPackage(const std::string& executable, const ListOptions& options,
                                                   std::string& error);
 

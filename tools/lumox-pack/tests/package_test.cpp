@@ -172,21 +172,29 @@ TEST_F(Package, TheKeyIsHiddenUnlessAskedForAndDefaultsFillTheRest) {
     EXPECT_TRUE(listed["masks"].empty());
 }
 
+std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const auto& line : lines) all += line + "\n";
+    return all;
+}
+
 TEST_F(Package, ExtractionWritesTheFilesOutAndRefusesToOverwrite) {
     ASSERT_TRUE(build(kFullDescription).ok);
-    std::string error;
-    ASSERT_TRUE(extractPackage(path("out.exe"), path("x"), "", error)) << error;
+    std::vector<std::string> problems = extractPackage(path("out.exe"), path("x"), "");
+    ASSERT_TRUE(problems.empty()) << joined(problems);
     EXPECT_EQ(readAll(base_ / "x" / "movies" / "Main.swf"), std::string(20000, 'm'));
     EXPECT_EQ(readAll(base_ / "x" / "movies" / "intro" / "One.swf"), "one");
     EXPECT_TRUE(fs::is_directory(base_ / "x" / "empty"));
-    EXPECT_FALSE(extractPackage(path("out.exe"), path("x"), "help.chm", error));
-    EXPECT_NE(error.find("already exists"), std::string::npos) << error;
+    problems = extractPackage(path("out.exe"), path("x"), "help.chm");
+    ASSERT_EQ(problems.size(), 1u) << joined(problems);
+    EXPECT_EQ(problems[0], systemPath(base_ / "x" / "help.chm") + ": refused: already exists");
 
-    ASSERT_TRUE(extractPackage(path("out.exe"), path("y"), "MOVIES\\intro", error)) << error;
+    problems = extractPackage(path("out.exe"), path("y"), "MOVIES\\intro");
+    ASSERT_TRUE(problems.empty()) << joined(problems);
     EXPECT_EQ(readAll(base_ / "y" / "movies" / "intro" / "One.swf"), "one");
     EXPECT_FALSE(fs::exists(base_ / "y" / "movies" / "Main.swf"));
-    EXPECT_FALSE(extractPackage(path("out.exe"), path("z"), "../movies", error));
-    EXPECT_FALSE(extractPackage(path("out.exe"), path("z"), "nothing.txt", error));
+    EXPECT_FALSE(extractPackage(path("out.exe"), path("z"), "../movies").empty());
+    EXPECT_FALSE(extractPackage(path("out.exe"), path("z"), "nothing.txt").empty());
     for (const auto& entry : fs::directory_iterator(base_ / "x")) EXPECT_EQ(entry.path().filename().string().find(".lumox-extract"), std::string::npos);
 }
 
