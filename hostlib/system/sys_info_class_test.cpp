@@ -32,6 +32,8 @@ public:
     std::deque<std::uint64_t> cycles;
     std::deque<std::int64_t> ticks;
     std::int64_t frequency = 1'000'000;
+    bool realVersion = true;  // else `facts`
+    std::optional<system::VersionFacts> facts;
     DWORD process = NORMAL_PRIORITY_CLASS;
     int thread = THREAD_PRIORITY_NORMAL;
 
@@ -59,6 +61,9 @@ public:
     bool setComputerName(const std::string& name) override {
         log.push_back("name " + name);
         return true;
+    }
+    std::optional<system::VersionFacts> versionFacts() override {
+        return realVersion ? SystemCalls::versionFacts() : facts;
     }
     bool hasCpuid() override { return cpuid; }
     std::uint32_t cpuidFeatures() override { return features; }
@@ -157,6 +162,17 @@ TEST_F(SysInfoSeamTest, ComputerNameTakesOnlyStrings) {
         "var s = new SysInfo(); s.computerName = 'SECOND';");
     ASSERT_TRUE(out.ran) << out.error;
     EXPECT_EQ(calls.log, (std::vector<std::string>{"name NEW-NAME", "name SECOND"}));
+}
+
+TEST_F(SysInfoSeamTest, VersionIsNullWhenTheSystemGivesNoFacts) {
+    calls.realVersion = false;
+    EXPECT_EQ(Get(SysInfo(), "version").tag, TAG_NULL);
+    calls.facts = system::VersionFacts{};
+    calls.facts->major = 5;
+    calls.facts->minor = 1;
+    calls.facts->build = 2600;
+    calls.facts->servicePack = "Service Pack 3";
+    EXPECT_EQ(TextOf("version"), "Microsoft Windows XP Professional Service Pack 3 (Build 2600)");
 }
 
 TEST_F(SysInfoSeamTest, CpuSpeedWithoutCpuidOrTimeStampCounterIsNaNAndLeavesThePrioritiesAlone) {
@@ -304,6 +320,34 @@ TEST_F(ScreenSaverTest, AMissingOrOverlongPathChangesNothing) {
     Set(SysInfo(), "screenSaver", Value::Null());
     EXPECT_EQ(TextOf("screenSaver"), before);
     EXPECT_EQ(TextOf("screenSaverActive"), "false");
+}
+
+// On the 95 family the long path goes to SYSTEM.INI [boot]; the registry's value, when there is
+// one, wins over it.
+TEST_F(ScreenSaverTest, TheFamilyOf95KeepsTheLongPathInSystemIniAndTheRegistryWins) {
+    RecordingCalls calls;
+    calls.realVersion = false;
+    calls.facts = system::VersionFacts{};
+    calls.facts->platformId = system::kPlatformWindows;
+    calls.facts->major = 4;
+    calls.facts->minor = 10;
+    const system::ScopedSystemCalls scoped(calls);
+    struct IniCleanup {
+        ~IniCleanup() { WritePrivateProfileStringA("boot", "SCRNSAVE.EXE", nullptr, "SYSTEM.INI"); }
+    } cleanup;
+    RestoreScreenSaver(std::nullopt);
+
+    const std::string file = PathOf("a screen saver with a long name.scr");
+    std::ofstream(file) << "saver";
+    Set(SysInfo(), "screenSaver", Str(file));
+    char ini[MAX_PATH] = {};
+    GetPrivateProfileStringA("boot", "SCRNSAVE.EXE", "", ini, MAX_PATH, "SYSTEM.INI");
+    EXPECT_EQ(std::string(ini), file);
+    EXPECT_EQ(StoredScreenSaver(), std::nullopt);
+    EXPECT_EQ(TextOf("screenSaver"), file);
+
+    RestoreScreenSaver(std::string("C:\\windows\\system32\\other.scr"));
+    EXPECT_EQ(TextOf("screenSaver"), "C:\\windows\\system32\\other.scr");
 }
 
 TEST_F(ScreenSaverTest, ActiveAndTimeoutReadBackWhatWasSet) {
