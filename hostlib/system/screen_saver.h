@@ -7,7 +7,7 @@
 
 namespace lumox::system {
 
-// The program path; none when no screen saver is set.
+// The program path; none when no screen saver is set (an empty value counts as none).
 std::optional<std::string> ScreenSaverPath(bool family95);
 // Accepts only a file that GetShortPathNameA finds (a path of at most 260 characters). Stores
 // the long path in "SYSTEM.INI" on the 95 family, else the short path as REG_SZ; after a stored

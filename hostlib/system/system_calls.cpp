@@ -1,6 +1,7 @@
 #include "hostlib/system/system_calls.h"
 
 #include <cpuid.h>
+#include <cstring>
 #include <x86intrin.h>
 
 namespace lumox::system {
