@@ -5,6 +5,10 @@
 #include "hostlib/crypto/encryption_class.h"
 #include "hostlib/streams/stream_classes.h"
 
+#ifdef _WIN32
+#include "hostlib/system/system_classes.h"
+#endif
+
 namespace lumox {
 
 void FillHostFamilyEntries(ClassRegistry& registry) {
@@ -13,6 +17,7 @@ void FillHostFamilyEntries(ClassRegistry& registry) {
     RegisterCryptoClasses(registry);
 #ifdef _WIN32
     // Families that need Windows.
+    RegisterSystemClasses(registry);
 #endif
 }
 

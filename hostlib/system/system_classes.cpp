@@ -1,0 +1,10 @@
+#include "hostlib/system/system_classes.h"
+
+#include "engine/registry/class_registry.h"
+#include "hostlib/system/sys_info_class.h"
+
+namespace lumox {
+
+void RegisterSystemClasses(ClassRegistry& registry) { registry.entries[REG_SYS_INFO] = RegisterSysInfoClass; }
+
+} // namespace lumox
