@@ -5,10 +5,17 @@ namespace lumox::pack {
 const char* const kUsage =
     "usage: lumox-pack DESCRIPTION.json -o APP.exe [--player PLAYER.exe]\n"
     "       lumox-pack --list APP.exe [--show-key]\n"
-    "       lumox-pack --extract APP.exe FOLDER [RELATIVE-PATH]\n";
+    "       lumox-pack --extract APP.exe FOLDER [RELATIVE-PATH]\n"
+    "       lumox-pack --help\n";
 
 std::optional<PackCommand> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
     PackCommand command;
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            command.action = PackCommand::Action::Help;
+            return command;
+        }
+    }
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -60,6 +67,8 @@ std::optional<PackCommand> parseCommandLine(const std::vector<std::string>& args
         command.executable = positional[0];
         command.folder = positional[1];
         if (positional.size() == 3) command.relativePath = positional[2];
+        break;
+    case PackCommand::Action::Help:  // returned before
         break;
     }
     return command;

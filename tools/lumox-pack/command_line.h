@@ -2,6 +2,7 @@
 //   lumox-pack DESCRIPTION.json -o APP.exe [--player PLAYER.exe]
 //   lumox-pack --list APP.exe [--show-key]
 //   lumox-pack --extract APP.exe FOLDER [RELATIVE-PATH]
+//   lumox-pack --help | -h
 #pragma once
 
 #include <optional>
@@ -11,7 +12,7 @@
 namespace lumox::pack {
 
 struct PackCommand {
-    enum class Action { Build, List, Extract } action = Action::Build;
+    enum class Action { Build, List, Extract, Help } action = Action::Build;
     std::string description;  // Build
     std::string output;       // Build
     std::string player;       // Build; empty: the description's, else the tool's default
@@ -21,7 +22,8 @@ struct PackCommand {
     bool showKey = false;     // List
 };
 
-// None with `error` set to what is wrong with the arguments.
+// None with `error` set to what is wrong with the arguments. --help or -h anywhere asks for the
+// usage, whatever else is there.
 std::optional<PackCommand> parseCommandLine(const std::vector<std::string>& args, std::string& error);
 
 extern const char* const kUsage;

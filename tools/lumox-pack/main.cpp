@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
     case PackCommand::Action::Build: return build(*command);
     case PackCommand::Action::List: return list(*command);
     case PackCommand::Action::Extract: return extract(*command);
+    case PackCommand::Action::Help: std::fputs(kUsage, stdout); return 0;
     }
     return 2;
 }
