@@ -9,8 +9,9 @@
 #   --keep-open   on the display in DISPLAY instead of Xvfb; no screenshot, no Alt+F4: the player
 #                 runs until its window is closed.
 #   --check       the test of the example (PLAY is .../examples/hello/test): also checks the trace,
-#                 the movie function's call and answer in the stand-in's log, the caption and the
-#                 movie's colour on the screen, and that Alt+F4 ends the player with exit code 0.
+#                 the movie function's call and answer in the stand-in's log, the caption, its
+#                 close button's drawn glyph and the movie's colour on the screen, and that Alt+F4
+#                 ends the player with exit code 0.
 set -uo pipefail
 
 usage() { echo "usage: $0 WIN32_BUILD_DIR [--keep-open | --check]" >&2; exit 2; }
@@ -135,6 +136,9 @@ $expected"
     [ "$seen" = "$title_colour" ] || fail "pixel of the movie's title band is $seen, not $title_colour"
     seen=$(pixel $(( left + movie_width / 2 )) $(( Y + 3 )))
     [ "$seen" != "$movie_colour" ] && [ "$seen" != "$title_colour" ] || fail "no caption bar above the movie"
+    # The caption buttons are drawn with the caption glyph font: the close button shows an "X".
+    glyph=$(python3 "$here/close-button-glyph.py" "$screenshot" "$X" "$Y" "$WIDTH" $(( top - Y )))
+    [ $? = 0 ] || fail "the caption buttons are not drawn: $glyph"
 fi
 
 sleep 3

@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config ccache
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386
-  xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
+  xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core fonts-wine
   pulseaudio pulseaudio-utils
   libboost1.81-dev zlib1g-dev libz-mingw-w64-dev nlohmann-json3-dev libffi-dev
   libgtest-dev googletest

@@ -34,6 +34,16 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     fresh=1
 fi
 
+# Wine draws caption buttons, scroll-bar arrows and check marks with the glyphs of its Marlett font
+# (without it they are letters). This Wine build does not read its own font folder, where
+# fonts-wine puts the font, so the prefix's Fonts folder gets a link to it before the server
+# starts (the server's first process lists the fonts).
+marlett=/usr/share/wine/fonts/marlett.ttf
+prefix_fonts="$WINEPREFIX/drive_c/windows/Fonts"
+if [ -f "$marlett" ] && [ -d "$prefix_fonts" ] && [ ! -e "$prefix_fonts/marlett.ttf" ]; then
+    ln -sf "$marlett" "$prefix_fonts/marlett.ttf"
+fi
+
 wineserver -p
 # Background services inherit the first Wine process's standard error: keep it off our pipes.
 wineboot >/dev/null 2>&1 </dev/null

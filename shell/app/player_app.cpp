@@ -88,6 +88,9 @@ bool PlayerApp::startNormally() {
         break;
     }
     run_.emplace(std::move(*started.run));
+    // DataFile's enciphered members use the package's key from here on, the start-up module's too.
+    packageKey_.emplace(run_->movieList);
+    InstallPackageKeySource(&*packageKey_);
 
     // The script side of the window: the packaged modules, contexts with the player's classes,
     // and the trace file, which closes with the context at close.
@@ -122,6 +125,8 @@ int PlayerApp::ExitInstance() {
     window_.stop();
     if (!installHookMode_) {
         // The records go, and with the run its temporary folder.
+        InstallPackageKeySource(nullptr);
+        packageKey_.reset();
         run_.reset();
         if (socketsStarted_) WSACleanup();
     }

@@ -4,6 +4,7 @@
 
 #include "framework/app/win_app.h"
 #include "shell/app/package_start.h"
+#include "shell/app/run_package_key.h"
 #include "shell/app/trace_file.h"
 #include "shell/mainframe/player_window.h"
 #include "shell/package/module_cache.h"
@@ -40,6 +41,7 @@ private:
     // The run's temporary folder removes itself through this at exit: it outlives the run.
     package::Win32HostSystem system_;
     std::optional<PlayerRun> run_;
+    std::optional<RunPackageKey> packageKey_;  // installed while run_ holds the movie list
     package::Win32Resources resources_;
     std::unique_ptr<package::ModuleCache> modules_;
     mainframe::PlayerWindow window_;

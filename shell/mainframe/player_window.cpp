@@ -1,5 +1,6 @@
 #include "shell/mainframe/player_window.h"
 
+#include "hostlib/player/player_host.h"
 #include "shell/mainframe/print_dialog_hook.h"
 #include "shell/package/win32_resources.h"
 
@@ -57,6 +58,9 @@ bool PlayerWindow::start(framework::WinApp& app, package::SettingsRecord& settin
     }
     app.setMainWindow(frame_.get());
     frame_->noPackagedMovie = movieList.mainMovie.empty();
+    // Host classes reach the frame from here on; the runs inside its creation saw no host.
+    playerHost_ = std::make_unique<FramePlayerHost>(*frame_, temporaryFolder);
+    InstallPlayerHost(playerHost_.get());
 
     // The start-up module, before any window is shown; false from it ends the run silently.
     if (!frame_->runStartupModule()) return false;
@@ -96,6 +100,10 @@ void PlayerWindow::loadMainMovie(const package::MovieListRecord& movieList) {
 void PlayerWindow::stop() {
     if (!started_) return;
     started_ = false;
+    if (playerHost_) {
+        InstallPlayerHost(nullptr);
+        playerHost_.reset();
+    }
     undoSystemLocks(lockUndo_);
     restoreSpeakers(mute_);
     mute_ = {};

@@ -1,12 +1,13 @@
 // The main-window part of the player's run, in start-up order: the icon, the hidden owner
-// window, the main frame with its control, the mute, the system locks, the main movie, size,
-// position, shape and behaviour; and at exit the undoing of locks and mute and the hidden
-// owner's end. The application object calls start after the movie list is read and stop first
-// in its exit.
+// window, the main frame with its control, the player host of the host classes, the mute, the
+// system locks, the main movie, size, position, shape and behaviour; and at exit the host's
+// removal, the undoing of locks and mute and the hidden owner's end. The application object
+// calls start after the movie list is read and stop first in its exit.
 #pragma once
 
 #include "framework/app/win_app.h"
 #include "framework/window/window.h"
+#include "shell/mainframe/frame_player_host.h"
 #include "shell/mainframe/main_frame.h"
 #include "shell/mainframe/speaker_mute.h"
 #include "shell/mainframe/system_locks.h"
@@ -63,6 +64,7 @@ private:
     framework::Window hiddenOwner_;
     framework::UniqueIcon icon_;
     std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<FramePlayerHost> playerHost_;  // installed while the frame is there
     package::SettingsRecord* settings_ = nullptr;
     MuteChange mute_;
     LockUndo lockUndo_;

@@ -1,9 +1,11 @@
 // The bridge inside the main frame under Wine with the stand-in control: the close deferred
-// while a script runs (and a script that pumps messages), "fullscreen", WM_COPYDATA calls from
-// another program's channel, and "exec" of a program found nowhere.
+// while a script runs (and a script that pumps messages, also one run as a host class's handler
+// through the player host), "fullscreen", WM_COPYDATA calls from another program's channel, and
+// "exec" of a program found nowhere.
 #include "engine/binding/native_class.h"
 #include "engine/compiler/compiler.h"
 #include "engine/binding/native_handle.h"
+#include "engine/context/engine_calls.h"
 #include "engine/context/script_context.h"
 #include "engine/core/engine.h"
 #include "engine/strings/string_record.h"
@@ -13,6 +15,7 @@
 #include "framework/tests/test_support.h"
 #include "shell/app/script_engine_setup.h"
 #include "shell/mainframe/ansi_text.h"
+#include "shell/mainframe/frame_player_host.h"
 #include "shell/mainframe/main_frame.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +26,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace lumox::mainframe {
@@ -61,6 +65,7 @@ protected:
         test::pumpFor(100);
     }
     void TearDown() override {
+        InstallPlayerHost(nullptr);
         frame_.reset();
         test::pumpFor(20);
     }
@@ -70,19 +75,38 @@ protected:
     // Binds the global `pump`: a native that lets messages through for 300 ms, as a script
     // showing a dialog does, and records whether the frame still existed afterwards.
     void BindPump() {
-        Engine& engine = *frame_->bridge().context()->engine;
-        NativeClass* cls = NewClass(engine);
-        cls->userData = this;
-        cls->call = [](Engine&, NativeClass* c, void*, Value& result, Value*) {
+        Bind("pump", [](Engine&, NativeClass* c, void*, Value& result, Value*) {
             auto* self = static_cast<FrameBridgeTest*>(c->userData);
             test::pumpFor(300);
             self->frameAliveInScript = IsWindow(self->frameWindow) != FALSE;
             self->pendingInScript = self->frame_->closePending;
             result = Value::Integer(1);
-        };
-        Value pump;
-        WrapInstance(engine, pump, cls, nullptr);
-        engine.globals.cells[Intern(engine, "pump")] = pump;
+        });
+    }
+    // Binds the global `quitNow`: the movie's Lumox_Quit, as a script reaches it.
+    void BindQuitNow() {
+        Bind("quitNow", [](Engine&, NativeClass* c, void*, Value& result, Value*) {
+            static_cast<FrameBridgeTest*>(c->userData)->frame_->bridge().dispatchCommand(u"Lumox_Quit", u"");
+            result = Value::Undefined();
+        });
+    }
+    // The global `name` as a native with this test as its data.
+    void Bind(const char* name, NativeCall call) {
+        Engine& engine = *frame_->bridge().context()->engine;
+        NativeClass* cls = NewClass(engine);
+        cls->userData = this;
+        cls->call = call;
+        Value callable;
+        WrapInstance(engine, callable, cls, nullptr);
+        engine.globals.cells[Intern(engine, name)] = callable;
+    }
+    // A host class's call of the global function `name`, through the installed player host.
+    EventOutcome RunHandler(const char* name) {
+        Engine& engine = *frame_->bridge().context()->engine;
+        return RunPlayerEvent(engine, [&engine, name] {
+            const Value cells[1] = {Value::Integer(0)};
+            return CallByName(engine, name, 1, cells);
+        });
     }
 
     framework::WinApp app_;
@@ -94,7 +118,26 @@ protected:
     HWND frameWindow = nullptr;
     bool frameAliveInScript = false;
     bool pendingInScript = false;
+    // A timer's handler "onTick", with a close request posted just before; what the handler left
+    // in `ticks` is read before the call is over (the engine may end with it).
+    std::optional<EventOutcome> timerOutcome;
+    std::int64_t ticksAtTheEnd = -1;
+    static FrameBridgeTest* timerTest;
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        FrameBridgeTest& test = *timerTest;
+        PostMessageW(test.frameWindow, WM_CLOSE, 0, 0);
+        Engine& engine = *test.frame_->bridge().context()->engine;
+        test.timerOutcome = RunPlayerEvent(engine, [&] {
+            const Value cells[1] = {Value::Integer(0)};
+            const int ran = CallByName(engine, "onTick", 1, cells);
+            test.ticksAtTheEnd = engine.globals.cells[Intern(engine, "ticks")].as.integer;
+            return ran;
+        });
+    }
 };
+
+FrameBridgeTest* FrameBridgeTest::timerTest = nullptr;
 
 TEST_F(FrameBridgeTest, CloseWaitsForTheRunningScriptThenQuits) {
     Eval("var before = 1;");
@@ -111,6 +154,54 @@ TEST_F(FrameBridgeTest, CloseWaitsForTheRunningScriptThenQuits) {
     EXPECT_FALSE(IsWindow(frameWindow));
     EXPECT_EQ(frame_->bridge().context(), nullptr);
     EXPECT_FALSE(frame_->closePending);
+}
+
+TEST_F(FrameBridgeTest, CloseWaitsForAHandlerThatATimerRunsThroughThePlayerHost) {
+    FramePlayerHost host(*frame_, "unused\\");
+    InstallPlayerHost(&host);
+    Eval("var ticks = 0; function onTick() { pump(); ticks = ticks + 1; }");
+    ASSERT_NE(frame_->bridge().context(), nullptr);
+    BindPump();
+    frameWindow = frame_->handle();
+    // As a host class's timer does: the close request arrives while its handler runs.
+    timerTest = this;
+    ASSERT_NE(SetTimer(nullptr, 0, 10, &FrameBridgeTest::OnTimer), 0u);
+    for (int i = 0; i < 100 && !timerOutcome; ++i) test::pumpFor(10);
+    // The handler ran to its end on a live engine, with the frame still there and the close
+    // pending; a retry once it is over closes the frame and ends the context.
+    ASSERT_EQ(timerOutcome, EventOutcome::Ran);
+    EXPECT_EQ(ticksAtTheEnd, 1);
+    EXPECT_TRUE(frameAliveInScript);
+    EXPECT_TRUE(pendingInScript);
+    test::pumpFor(300);
+    EXPECT_FALSE(IsWindow(frameWindow));
+    EXPECT_EQ(frame_->bridge().context(), nullptr);
+}
+
+TEST_F(FrameBridgeTest, AHandlersQuitEndsTheContextOnceItReturnsAndItsErrorGoesToTheTrace) {
+    FramePlayerHost host(*frame_, "unused\\");
+    InstallPlayerHost(&host);
+    Eval("function quits() { quitNow(); after = 'quit'; } function fails() { throw 'the handler failed'; }");
+    BindQuitNow();
+    trace.texts.clear();
+    EXPECT_EQ(RunHandler("fails"), EventOutcome::Failed);
+    // An uncaught throw's message, as a module's goes.
+    EXPECT_EQ(trace.texts, std::vector<std::string>{"the handler failed"});
+    ASSERT_NE(frame_->bridge().context(), nullptr);
+
+    // The quit is carried out after the handler's last statement, which still ran.
+    Engine& engine = *frame_->bridge().context()->engine;
+    std::string afterQuit;
+    EXPECT_EQ(RunPlayerEvent(engine, [&] {
+                  const Value cells[1] = {Value::Integer(0)};
+                  const int ran = CallByName(engine, "quits", 1, cells);
+                  afterQuit = StringToAnsi(engine.globals.cells[Intern(engine, "after")]);
+                  return ran;
+              }),
+              EventOutcome::EngineEnded);
+    EXPECT_EQ(afterQuit, "quit");
+    EXPECT_EQ(frame_->bridge().context(), nullptr);
+    EXPECT_TRUE(IsWindow(frame_->handle()));
 }
 
 TEST_F(FrameBridgeTest, CloseDuringAMovieMessageBoxEndsTheBoxThenTheScriptThenThePlayer) {

@@ -1,6 +1,14 @@
 // The main-window part of the start-up under Wine, against the stand-in control: the packaged
 // main movie (found beside this test program, which carries no file store), an empty window
-// without one and the "Open" dialog, the mute kept in this process, and the clean-up at exit.
+// without one and the "Open" dialog, the mute kept in this process, the player host's time of
+// installation, and the clean-up at exit.
+#include "engine/binding/native_class.h"
+#include "engine/binding/native_handle.h"
+#include "engine/compiler/compiler.h"
+#include "engine/context/script_context.h"
+#include "engine/core/engine.h"
+#include "engine/strings/string_record.h"
+#include "engine/symbols/symbol_table.h"
 #include "framework/app/win_app.h"
 #include "framework/tests/test_support.h"
 #include "shell/mainframe/tests/frame_checks.h"
@@ -12,7 +20,9 @@
 #include <windows.h>
 
 #include <atomic>
+#include <map>
 #include <string>
+#include <vector>
 #include <thread>
 
 namespace lumox::mainframe {
@@ -127,6 +137,68 @@ TEST_F(PlayerWindowTest, WithoutMainMovieAnEmptyWindowThatOpensOne) {
     EXPECT_EQ(client.right - client.left, 320);
     EXPECT_EQ(client.bottom - client.top, 240);
     EXPECT_DOUBLE_EQ(frame->aspectRatio, 320.0 / 240);
+}
+
+// Packaged modules that call hostSeen("name"), which notes whether a player host was installed.
+class PlayerHostInstallation : public PlayerWindowTest {
+protected:
+    void SetUp() override {
+        PlayerWindowTest::SetUp();
+        modules["_GetFlashPlayer"] = compiler::Compile("hostSeen('_GetFlashPlayer');", "_GetFlashPlayer", 0).module;
+        window_ = std::make_unique<PlayerWindow>();
+        window_->moduleResource = [this](std::string_view name) -> const std::vector<std::uint8_t>* {
+            auto found = modules.find(std::string(name));
+            return found == modules.end() ? nullptr : &found->second;
+        };
+        window_->createContext = [] {
+            ScriptContext* context = CreateContext();
+            if (context == nullptr) return context;
+            Engine& engine = *context->engine;
+            NativeClass* cls = NewClass(engine);
+            cls->call = [](Engine&, NativeClass*, void*, Value& result, Value* args) {
+                const char* seen = CurrentPlayerHost() != nullptr ? ": host" : ": none";
+                noted.push_back(StringToAnsi(args[1]) + seen);
+                result = Value::Undefined();
+            };
+            WrapInstance(engine, engine.globals.cells[Intern(engine, "hostSeen")], cls, nullptr);
+            return context;
+        };
+        noted.clear();
+    }
+    void TearDown() override {
+        test::setEnvironment(L"LUMOX_STANDIN_FAIL", L"");
+        PlayerWindowTest::TearDown();
+    }
+
+    std::map<std::string, std::vector<std::uint8_t>> modules;
+    static std::vector<std::string> noted;
+};
+
+std::vector<std::string> PlayerHostInstallation::noted;
+
+TEST_F(PlayerHostInstallation, FromTheStartupModuleUntilStopAndNotWhileTheFrameIsMade) {
+    modules["Initialize"] = compiler::Compile("hostSeen('Initialize'); true;", "Initialize", 0).module;
+    ASSERT_TRUE(window_->start(app_, settings, movieList, temporary_));
+    EXPECT_EQ(noted, (std::vector<std::string>{"_GetFlashPlayer: none", "Initialize: host"}));
+    CMainFrame* frame = window_->mainFrame();
+    PlayerHost* host = CurrentPlayerHost();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(&host->mainFrame(), frame);
+    EXPECT_EQ(&host->control(), &frame->control);
+    EXPECT_EQ(host->control().handle(), frame->control.handle());
+    EXPECT_EQ(host->controlFile(), frame->flashPlayerFile);
+    EXPECT_EQ(host->temporaryFolder(), temporary_);
+    window_->stop();
+    EXPECT_EQ(CurrentPlayerHost(), nullptr);
+}
+
+TEST_F(PlayerHostInstallation, NotForTheStartupRunAfterTheControlFailed) {
+    // Ending with false: the run ends without the failure's message box.
+    modules["Initialize"] = compiler::Compile("hostSeen('Initialize'); false;", "Initialize", 0).module;
+    test::setEnvironment(L"LUMOX_STANDIN_FAIL", L"create");
+    EXPECT_FALSE(window_->start(app_, settings, movieList, temporary_));
+    EXPECT_EQ(noted, (std::vector<std::string>{"_GetFlashPlayer: none", "Initialize: none"}));
+    EXPECT_EQ(CurrentPlayerHost(), nullptr);
 }
 
 TEST_F(PlayerWindowTest, MuteIsSetAndRestoredInThisProcess) {

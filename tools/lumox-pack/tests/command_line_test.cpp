@@ -1,4 +1,4 @@
-// The three forms of the command line and what is wrong with the others.
+// The forms of the command line and what is wrong with the others.
 #include "tools/lumox-pack/command_line.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +26,14 @@ TEST(CommandLine, TheThreeFormsAndTheirFaults) {
     EXPECT_EQ(extract->folder, "out");
     EXPECT_EQ(extract->relativePath, "movies/a.swf");
 
+    // --help and -h win over everything else, a wrong option too.
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"-h"}, {"--list", "a.exe", "-h"}, {"--frobnicate", "--help"}}) {
+        const auto help = parseCommandLine(args, error);
+        ASSERT_TRUE(help) << args.back();
+        EXPECT_EQ(help->action, PackCommand::Action::Help);
+    }
+
     const std::vector<std::vector<std::string>> bad = {
         {},
         {"app.json"},
@@ -37,6 +45,7 @@ TEST(CommandLine, TheThreeFormsAndTheirFaults) {
         {"--extract", "a.exe"},
         {"--extract", "a.exe", "out", "p", "q"},
         {"--frobnicate", "a.exe"},
+        {"--helpme"},
     };
     for (const auto& args : bad) {
         error.clear();

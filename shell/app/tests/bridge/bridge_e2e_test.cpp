@@ -1,6 +1,6 @@
 // The movie-script bridge end to end: each test builds a package with lumox-pack.exe (modules
-// from script source, a test movie whose scenario plays the movie's part), plays it under Wine
-// and reads the stand-in's log and the trace file (LUMOX_TRACE). This program is also the
+// from script source, a test movie whose scenario plays the movie's part, optionally a package
+// key), plays it under Wine and reads the stand-in's log and the trace file (LUMOX_TRACE). This program is also the
 // "other program" that calls scripts through WM_COPYDATA and the taskbar that closes the player.
 #include "shell/app/tests/player_run.h"
 #include "shell/package/test_host.h"
@@ -84,8 +84,8 @@ protected:
             writeWholeFile(dir_ + name + ".lxs", source);
             moduleList += std::string(moduleList.empty() ? "" : ", ") + "\"" + name + "\": \"" + name + ".lxs\"";
         }
-        writeWholeFile(dir_ + "app.json", R"({"identifier": ")" + key_ +
-                                              R"(/Profile", "settings": {"applicationName": "Bridge", "caption": "Bridge"},
+        const std::string keyField = packageKey.empty() ? "" : R"("packageKey": ")" + packageKey + R"(", )";
+        writeWholeFile(dir_ + "app.json", R"({"identifier": ")" + key_ + R"(/Profile", )" + keyField + R"("settings": {"applicationName": "Bridge", "caption": "Bridge"},
             "mainMovie": "Movies/Main.swf", "files": "files", "compression": 0, "modules": {)" +
                                               moduleList + "}}");
         const std::string exe = dir_ + "app.exe";
@@ -133,6 +133,7 @@ protected:
     }
 
     std::map<std::string, std::string> modules;
+    std::string packageKey;  // none when empty
     package::ScratchFolder scratch_;
     std::string key_, dir_;
 };
@@ -396,6 +397,33 @@ TEST_F(BridgePackage, ACloseDuringAMovieMessageBoxEndsTheBoxThenTheScriptThenThe
     EXPECT_EQ(trace(), std::vector<std::string>{"after the box: undefined"});
     const long boxClosed = logPosition("ModalClosed");
     EXPECT_GT(logPosition("Close"), boxClosed) << readWholeFile(logFile());
+}
+
+TEST_F(BridgePackage, DataFileKeepsValuesUnderThePackageKeyFromOneRunToTheNext) {
+    const std::string saved = dir_ + "saved.dat";
+    std::string scriptPath;
+    for (char c : saved) scriptPath += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    // The first run saves (nothing to read yet), the next reads; false ends each run silently.
+    modules["Initialize"] = "var path = \"" + scriptPath + "\";\n"
+                            "if (DataFile.loadAndDec(path)) trace(\"read \" + count + \" \" + words[1] + \" \" + note.text);\n"
+                            "else { count = 3; words = [\"one\", \"two\"]; note = {text: \"a & b\"};\n"
+                            "  DataFile.saveAndEnc(path, \"count\", \"words\", \"note\"); trace(\"saved\"); }\n"
+                            "false;\n";
+    packageKey = "the key of this package";
+    const std::string exe = pack("plain");
+    play(exe);
+    EXPECT_EQ(trace(), std::vector<std::string>{"saved"});
+    const std::string bytes = readWholeFile(saved);
+    ASSERT_FALSE(bytes.empty());
+    for (const char* plain : {"[count]", "type", "value", "one", "a%20&%20b"})
+        EXPECT_EQ(bytes.find(plain), std::string::npos) << plain;
+    play(exe);
+    EXPECT_EQ(trace(), std::vector<std::string>{"read 3 two a & b"});
+
+    // Another package's key does not open the file.
+    packageKey = "the key of another package";
+    play(pack("plain"));
+    EXPECT_EQ(trace(), std::vector<std::string>{"saved"});
 }
 
 TEST_F(BridgePackage, AStartupModuleEndingWithFalseEndsTheRunSilently) {
