@@ -19,10 +19,14 @@
 #include "engine/symbols/symbol_table.h"
 #include "engine/testing/test_engine.h"
 #include "hostlib/host_classes.h"
+#ifdef _WIN32
+#include "hostlib/player/test_player_host.h"
+#endif
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -119,5 +123,26 @@ protected:
     RecordingSink sink;
     std::filesystem::path folder;
 };
+
+#ifdef _WIN32
+// The same with a test player host installed for the whole test: a hidden frame with the
+// stand-in control as its view and a temporary folder, for classes that reach the player
+// (their windows' owner, the control, handlers run through RunPlayerEvent).
+class PlayerHostClassTest : public HostClassTest {
+protected:
+    void SetUp() override {
+        host = std::make_unique<TestPlayerHost>();
+        ASSERT_TRUE(host->ready());
+        InstallPlayerHost(host.get());
+        HostClassTest::SetUp();
+    }
+    void TearDown() override {
+        HostClassTest::TearDown();
+        host.reset();  // uninstalls itself
+    }
+
+    std::unique_ptr<TestPlayerHost> host;
+};
+#endif
 
 } // namespace lumox::testing
