@@ -1,4 +1,4 @@
-// The registry family's registration: RegKey and RegValue (win32 tree).
+// The registry family's registration: RegKey, RegValue and Ini (win32 tree).
 #pragma once
 
 namespace lumox {
