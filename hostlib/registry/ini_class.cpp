@@ -4,7 +4,6 @@
 // the profile functions is not written at all.
 #include "hostlib/registry/ini_class.h"
 
-#include "engine/arrays/array_record.h"
 #include "engine/binding/class_binding.h"
 #include "engine/binding/native_handle.h"
 #include "engine/strings/string_record.h"
@@ -41,12 +40,6 @@ std::optional<std::array<std::string, N>> Texts(MethodCall& c) {
     return texts;
 }
 
-Value StringArray(Engine& engine, const std::vector<std::string>& texts) {
-    ArrayRecord* array = NewArray(engine);
-    for (std::size_t i = 0; i < texts.size(); ++i) ArrayPut(engine, array, i, StringFromAnsi(engine, texts[i]));
-    return Value::Array(array);
-}
-
 void GetInt(MethodCall& c) {
     if (const auto a = Texts<2>(c)) c.result = Value::Integer(streams::ReadProfileInteger(PathOf(c), (*a)[0], (*a)[1]));
 }
@@ -57,9 +50,9 @@ void GetString(MethodCall& c) {
     }
 }
 void GetSection(MethodCall& c) {
-    if (const auto a = Texts<1>(c)) c.result = StringArray(c.engine, streams::ProfileSection(PathOf(c), (*a)[0]));
+    if (const auto a = Texts<1>(c)) c.result = registry::TextArray(c.engine, streams::ProfileSection(PathOf(c), (*a)[0]));
 }
-void GetSectionNames(MethodCall& c) { c.result = StringArray(c.engine, streams::ProfileSectionNames(PathOf(c))); }
+void GetSectionNames(MethodCall& c) { c.result = registry::TextArray(c.engine, streams::ProfileSectionNames(PathOf(c))); }
 
 void WriteSection(MethodCall& c) {
     const auto section = c.ansi(1);

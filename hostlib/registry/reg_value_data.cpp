@@ -1,6 +1,7 @@
 #include "hostlib/registry/reg_value_data.h"
 
 #include "engine/arrays/array_record.h"
+#include "engine/builtins/array/element_table.h"
 #include "engine/strings/string_record.h"
 
 #include <cmath>
@@ -25,25 +26,20 @@ Value DataValue(Engine& engine, std::uint32_t type, std::span<const std::uint8_t
     const DataReading reading = ReadData(type, data);
     if (const auto* integer = std::get_if<std::int64_t>(&reading)) return Value::Integer(*integer);
     if (const auto* text = std::get_if<std::string>(&reading)) return StringFromAnsi(engine, *text);
-    if (const auto* texts = std::get_if<std::vector<std::string>>(&reading)) {
-        ArrayRecord* array = NewArray(engine);
-        for (std::size_t i = 0; i < texts->size(); ++i) ArrayPut(engine, array, i, StringFromAnsi(engine, (*texts)[i]));
-        return Value::Array(array);
-    }
+    if (const auto* texts = std::get_if<std::vector<std::string>>(&reading)) return TextArray(engine, *texts);
     return Value::Undefined();
 }
 
 std::vector<PackedElement> ElementsOf(const ArrayRecord* array) {
-    std::vector<std::uint64_t> indexes;
-    ArrayPresentIndexes(array, indexes);
     std::vector<PackedElement> elements;
-    elements.reserve(indexes.size());
-    for (const std::uint64_t index : indexes) {
-        Value element;
-        ArrayGet(array, index, element);
-        elements.push_back(ElementOf(element));
-    }
+    for (const StoredElement& element : StoredElements(array)) elements.push_back(ElementOf(element.value));
     return elements;
+}
+
+Value TextArray(Engine& engine, const std::vector<std::string>& texts) {
+    ArrayRecord* array = NewArray(engine);
+    for (std::size_t i = 0; i < texts.size(); ++i) ArrayPut(engine, array, i, StringFromAnsi(engine, texts[i]));
+    return Value::Array(array);
 }
 
 std::optional<Bytes> DataOfValue(const Value& value) {

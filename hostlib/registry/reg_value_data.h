@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace lumox {
@@ -26,6 +27,9 @@ std::optional<Bytes> DataOfValue(const Value& value);
 
 // The stored elements of an array in index order, each as it packs (other kinds as nothing).
 std::vector<PackedElement> ElementsOf(const ArrayRecord* array);
+
+// A new array of new strings made from ANSI texts.
+Value TextArray(Engine& engine, const std::vector<std::string>& texts);
 
 } // namespace registry
 } // namespace lumox
