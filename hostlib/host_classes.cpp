@@ -6,6 +6,7 @@
 #include "hostlib/streams/stream_classes.h"
 
 #ifdef _WIN32
+#include "hostlib/registry/registry_classes.h"
 #include "hostlib/system/system_classes.h"
 #endif
 
@@ -17,6 +18,7 @@ void FillHostFamilyEntries(ClassRegistry& registry) {
     RegisterCryptoClasses(registry);
 #ifdef _WIN32
     // Families that need Windows.
+    RegisterRegistryClasses(registry);
     RegisterSystemClasses(registry);
 #endif
 }

@@ -108,6 +108,13 @@ void Describe(const NativeClass* cls, std::vector<MemberInfo>& out) {
     }
 }
 
+bool HasProperties(const ClassDefinition& definition) {
+    const auto property = [](const Member& member) { return member.info.kind != MemberKind::Method; };
+    return definition.dynamicProperty != nullptr ||
+           std::any_of(definition.members.begin(), definition.members.end(), property) ||
+           std::any_of(definition.sharedMembers.begin(), definition.sharedMembers.end(), property);
+}
+
 void AddMembers(Engine& engine, std::span<const Member> members, BoundMembers& bound) {
     for (const Member& member : members) {
         const SymbolId id = Intern(engine, member.info.name);
@@ -130,7 +137,9 @@ NativeClass* BindClass(Engine& engine, const ClassDefinition& definition) {
     cls->userData = bound;
     cls->releaseUserData = ReleaseBound;
     cls->invoke = Invoke;
-    cls->property = Property;
+    // A class without properties has no property slot: a store into one of its objects warns
+    // and keeps nothing instead of landing in the object's own script properties.
+    if (HasProperties(definition)) cls->property = Property;
     cls->destroy = definition.destroy;
     cls->mark = definition.mark;
     cls->describe = Describe;

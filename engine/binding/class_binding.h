@@ -6,7 +6,9 @@
 // - a method runs with its result preset to the class's default result (undefined or null);
 //   unknown names, and members asked of a receiver that does not answer them, return "not
 //   handled", so the virtual machine falls back to the object's own script properties;
-// - a read-only or constant property ignores stores; a read/write property applies them;
+// - a read-only or constant property ignores stores; a read/write property applies them; a
+//   class with no properties at all (none in its tables, no dynamic property) has no property
+//   slot, so a store into one of its objects warns and keeps nothing;
 // - a class whose instances can close (`isLive`) answers only toString once closed;
 // - member names are interned once per engine and looked up by symbol, never by text.
 //

@@ -128,6 +128,9 @@ TEST_F(ClassBindingTest, MembersAnswerByKindAndReceiver) {
         {"var p = new Probe(3); p.close(); trace(p, ' ', p.count); p.add(1);",
          "Warning: using undefined property \"count\"\n[object Probe] undefined\nWarning: unknown method \"add\""},
         {"Probe(1);", "Warning: call a undefined function"},
+        // A class without properties (Dll) keeps no stores; one with properties keeps them.
+        {"Dll.extra = 5; trace(Dll.extra); Probe.extra = 6; trace(Probe.extra);",
+         "Warning: using undefined property \"extra\"\nWarning: using undefined property \"extra\"\nundefined\n6"},
     };
     for (const auto& c : cases) EXPECT_EQ(Run(c.script), c.trace) << c.script;
 }
