@@ -27,6 +27,7 @@ public:
     // someone else.
     bool whole() const { return bytes_ != nullptr && size_ >= kChannelSize; }
     char* bytes() const { return bytes_; }
+    std::size_t size() const { return size_; }
 
     HWND listener() const {
         std::uint32_t window = 0;
@@ -85,7 +86,7 @@ std::optional<std::string> SendOverChannel(const std::string& name, const std::s
     if (listener == nullptr || !IsWindow(listener)) return std::nullopt;
     COPYDATASTRUCT data{0, static_cast<DWORD>(block->size()), const_cast<char*>(block->data())};
     const LRESULT length = SendMessageA(listener, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
-    return channelAnswer(view.bytes(), kChannelSize, static_cast<long>(length));
+    return channelAnswer(view.bytes(), view.size(), static_cast<long>(length));
 }
 
 } // namespace lumox::system
