@@ -1,7 +1,7 @@
 // PConn inside one process: this thread's window of the main frame's class stands for the player's
 // frame and answers WM_COPYDATA through `answer`, so that what the sender puts into the message
 // and reads back from its channel can be seen. The players themselves talk in
-// tests/pconn_e2e_test.cpp.
+// shell/app/tests/channel.
 #include "hostlib/system/copy_data_block.h"
 #include "hostlib/testing/host_class_test.h"
 
