@@ -1,4 +1,4 @@
-// The system family (win32): SysInfo.
+// The system family (win32): SysInfo and PConn.
 #pragma once
 
 namespace lumox {

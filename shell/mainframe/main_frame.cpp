@@ -2,7 +2,7 @@
 
 #include "engine/context/script_context.h"
 #include "engine/core/engine.h"
-#include "shell/bridge/copy_data_block.h"
+#include "hostlib/system/copy_data_block.h"
 
 #include "shell/mainframe/ansi_text.h"
 #include "shell/mainframe/exit_key_test.h"
@@ -225,15 +225,15 @@ bool CMainFrame::runQueuedModule() {
 LRESULT CMainFrame::onCopyData(const COPYDATASTRUCT* data) {
     if (bridge_.context() == nullptr) return 0;
     if (data == nullptr) return -1;
-    const auto call = bridge::parseCopyDataBlock(data->lpData, data->cbData);
+    const auto call = system::parseCopyDataBlock(data->lpData, data->cbData);
     if (!call) return -1;
     const auto result = bridge_.callFromProgram(call->function, call->arguments);
     if (!result) return 0;
-    const std::string text = bridge::channelText(*result);
+    const std::string text = system::channelText(*result);
     // The sender's channel: written only through a full-size view of a mapping that exists.
     if (HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, call->channel.c_str())) {
-        if (void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, bridge::kChannelSize)) {
-            std::memcpy(static_cast<char*>(view) + bridge::kChannelTextOffset, text.c_str(), text.size() + 1);
+        if (void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, system::kChannelSize)) {
+            std::memcpy(static_cast<char*>(view) + system::kChannelTextOffset, text.c_str(), text.size() + 1);
             UnmapViewOfFile(view);
         }
         CloseHandle(mapping);
