@@ -3,6 +3,9 @@
 #include "engine/builtins/builtin_classes.h"
 #include "engine/registry/class_registry.h"
 #include "hostlib/crypto/encryption_class.h"
+#ifdef _WIN32
+#include "hostlib/com/com_classes.h"
+#endif
 #include "hostlib/streams/stream_classes.h"
 
 namespace lumox {
@@ -13,6 +16,7 @@ void FillHostFamilyEntries(ClassRegistry& registry) {
     RegisterCryptoClasses(registry);
 #ifdef _WIN32
     // Families that need Windows.
+    RegisterComClasses(registry);
 #endif
 }
 
