@@ -9,6 +9,7 @@
 #include "engine/strings/string_record.h"
 #include "engine/symbols/symbol_table.h"
 #include "framework/com/com_ptr.h"
+#include "hostlib/com/com_class_state.h"
 #include "hostlib/com/com_error_report.h"
 #include "hostlib/com/com_error_text.h"
 #include "hostlib/com/late_bound_call.h"
@@ -222,6 +223,17 @@ Value WrapDispatch(Engine& engine, IDispatch* object) {
     if (object == nullptr) return Value::Undefined();
     return Wrap(engine, ComPtr<IDispatch>(object));
 }
+
+ComClassState* ComStateOf(const NativeClass* cls) {
+    return DefinitionOf(cls) == &kActiveXObject ? static_cast<ComClassState*>(ClassState(cls)) : nullptr;
+}
+
+ComClassState* ComStateOf(Engine& engine) {
+    NativeClass* cls = BoundClass(engine, kActiveXObject);
+    return cls != nullptr ? ComStateOf(cls) : nullptr;
+}
+
+NativeClass* ActiveXObjectClass(Engine& engine) { return BoundClass(engine, kActiveXObject); }
 
 IDispatch* DispatchOf(const Value& value) {
     const auto* instance = InstanceOf<ActiveXInstance>(value, kActiveXObject);

@@ -12,6 +12,7 @@
 namespace lumox {
 
 struct Engine;
+struct NativeClass;
 
 // The routine of the REG_ACTIVEX_OBJECT entry.
 void RegisterActiveXObjectClass(Engine& engine);
@@ -19,6 +20,9 @@ void RegisterActiveXObjectClass(Engine& engine);
 // A new ActiveXObject holding its own reference to `object`: undefined for a null pointer, null
 // when the engine's ActiveXObject global no longer holds the class.
 Value WrapDispatch(Engine& engine, IDispatch* object);
+
+// The engine's ActiveXObject class; null when the global no longer holds it.
+NativeClass* ActiveXObjectClass(Engine& engine);
 
 // The object an ActiveXObject wraps (no reference is added); null for any other value and for a
 // destroyed instance.

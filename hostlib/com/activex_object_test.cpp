@@ -160,6 +160,8 @@ TEST_F(ActiveXObjectTest, CallsReadsAndStoresReachTheObjectAsLateBoundInvokes) {
         {"trace(fake.Day0() == -2209161600000);", "true", "id 7 flags 3 ()"},
         {"trace(fake.GetTypeInfoCount(), ' ', fake, ' ', fake.Self());", "0 [object ActiveXObject] [object ActiveXObject]",
          "id 6 flags 3 ()"},
+        // Without type information it is no collection to enumerate, and it is not called.
+        {"trace(new Enumerator(fake) === null);", "true", ""},
     };
     for (const auto& c : cases) {
         recorder.calls.clear();

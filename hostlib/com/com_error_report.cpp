@@ -1,5 +1,7 @@
 #include "hostlib/com/com_error_report.h"
 
+#include "hostlib/com/com_class_state.h"
+
 #include "engine/binding/class_binding.h"
 #include "engine/context/engine_calls.h"
 #include "engine/core/engine.h"
@@ -12,8 +14,6 @@
 #include <string>
 
 namespace lumox {
-
-ComClassState* ComStateOf(const NativeClass* cls) { return static_cast<ComClassState*>(ClassState(cls)); }
 
 void ReportComError(Engine& engine, const NativeClass* cls, std::u16string_view text) {
     const std::string ansi = WideToAnsi(text);

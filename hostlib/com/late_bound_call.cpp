@@ -8,6 +8,7 @@
 #include "hostlib/com/com_error_text.h"
 #include "hostlib/com/variant_conversion.h"
 
+#include <utility>
 #include <vector>
 
 namespace lumox {
@@ -50,7 +51,8 @@ CallOutcome CallMember(Engine& engine, IDispatch* object, std::u16string_view na
     return CallMemberId(engine, object, id, kind, arguments);
 }
 
-CallOutcome CallMemberId(Engine& engine, IDispatch* object, DISPID id, CallKind kind, std::span<const Value> arguments) {
+CallOutcome CallMemberId(Engine& engine, IDispatch* object, DISPID id, CallKind kind, std::span<const Value> arguments,
+                         Variant* raw) {
     if (kind == CallKind::Put && arguments.empty()) {
         return Failed(DISP_E_BADPARAMCOUNT, u"a property store needs a value");
     }
@@ -99,7 +101,8 @@ CallOutcome CallMemberId(Engine& engine, IDispatch* object, DISPID id, CallKind 
     CallOutcome outcome;
     outcome.ok = true;
     outcome.hr = hr;
-    outcome.result = VariantToValue(engine, result.get());
+    if (raw != nullptr) *raw = std::move(result);
+    else outcome.result = VariantToValue(engine, result.get());
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (byReference(i)) {
             ObjectPut(engine, arguments[i].as.object, valueId, VariantToValue(engine, values[i].get()));

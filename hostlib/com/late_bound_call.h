@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/value/value.h"
+#include "framework/com/variant.h"
 
 #include <oaidl.h>
 
@@ -36,7 +37,9 @@ HRESULT MemberId(IDispatch* object, std::u16string_view name, DISPID& id);
 
 CallOutcome CallMember(Engine& engine, IDispatch* object, std::u16string_view name, CallKind kind,
                        std::span<const Value> arguments);
-// The same for a member whose id is known.
-CallOutcome CallMemberId(Engine& engine, IDispatch* object, DISPID id, CallKind kind, std::span<const Value> arguments);
+// The same for a member whose id is known. With `raw`, the result is left there as it came and
+// not converted.
+CallOutcome CallMemberId(Engine& engine, IDispatch* object, DISPID id, CallKind kind, std::span<const Value> arguments,
+                         framework::Variant* raw = nullptr);
 
 } // namespace lumox
