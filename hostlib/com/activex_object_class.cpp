@@ -15,11 +15,13 @@
 #include "hostlib/com/late_bound_call.h"
 #include "hostlib/com/object_creation.h"
 #include "hostlib/com/server_registration.h"
+#include "hostlib/com/typed_invocation.h"
 
 #include <objbase.h>
 
 #include <array>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -61,6 +63,12 @@ void Deliver(Engine& engine, const NativeClass* cls, const CallOutcome& outcome,
     ReportComError(engine, cls, outcome.error);
 }
 
+// The member's entry in the object's cached type information; none sends the name late-bound.
+std::optional<TypedMember> Typed(const NativeClass* cls, IDispatch* object, std::u16string_view name) {
+    ComClassState* state = ComStateOf(cls);
+    return state != nullptr ? FindTypedMember(state->typeInfos, object, name) : std::nullopt;
+}
+
 void Register(MethodCall& c) {
     const auto path = c.ansi(1);
     c.result = Value::Boolean(path && CallServerEntry(*path, ServerEntry::Register));
@@ -90,7 +98,10 @@ void SetPropertyMember(MethodCall& c) {
         }
         const ComPtr<IDispatch> object = c.self<ActiveXInstance>().object;
         Value ignored;  // a store answers undefined
-        Deliver(c.engine, c.cls, CallMember(c.engine, object.get(), *name, CallKind::Put, ArgumentsFrom(c, 2)),
+        const auto typed = Typed(c.cls, object.get(), *name);
+        Deliver(c.engine, c.cls,
+                typed ? CallTyped(c.engine, object.get(), *typed, CallKind::Put, ArgumentsFrom(c, 2))
+                      : CallMember(c.engine, object.get(), *name, CallKind::Put, ArgumentsFrom(c, 2)),
                 ignored);
     });
 }
@@ -115,6 +126,11 @@ int ForwardedMethod(MethodCall& c, SymbolId method) {
     OutOfMemoryIsAScriptError(c.engine, [&] {
         const ComPtr<IDispatch> object = c.self<ActiveXInstance>().object;
         const std::u16string name = AnsiToWide(SymbolName(c.engine, method));
+        if (const auto typed = Typed(c.cls, object.get(), name)) {
+            Deliver(c.engine, c.cls, CallTyped(c.engine, object.get(), *typed, CallKind::Method, ArgumentsFrom(c, 1)),
+                    c.result);
+            return;
+        }
         DISPID id = DISPID_UNKNOWN;
         const HRESULT hr = MemberId(object.get(), name, id);
         if (FAILED(hr)) {
@@ -138,12 +154,17 @@ int ForwardedProperty(Engine& engine, NativeClass* cls, void* instance, SymbolId
     OutOfMemoryIsAScriptError(engine, [&] {
         const ComPtr<IDispatch> object = static_cast<ActiveXInstance*>(instance)->object;
         const std::u16string name = AnsiToWide(SymbolName(engine, id));
+        const auto typed = Typed(cls, object.get(), name);
+        const auto call = [&](CallKind kind, std::span<const Value> arguments) {
+            return typed ? CallTyped(engine, object.get(), *typed, kind, arguments)
+                         : CallMember(engine, object.get(), name, kind, arguments);
+        };
         if (mode == PROPERTY_GET) {
-            Deliver(engine, cls, CallMember(engine, object.get(), name, CallKind::Get, {}), cell);
+            Deliver(engine, cls, call(CallKind::Get, {}), cell);
         } else {
             const Value stored = cell;
             Value ignored;
-            Deliver(engine, cls, CallMember(engine, object.get(), name, CallKind::Put, std::span(&stored, 1)), ignored);
+            Deliver(engine, cls, call(CallKind::Put, std::span(&stored, 1)), ignored);
         }
     });
     return 1;

@@ -5,6 +5,7 @@
 // show the same on real servers.
 #include "engine/binding/native_handle.h"
 #include "engine/heap/heap.h"
+#include "framework/com/com_ptr.h"
 #include "hostlib/com/activex_object_class.h"
 #include "hostlib/com/testing/variant_text.h"
 #include "hostlib/testing/host_class_test.h"
@@ -40,18 +41,45 @@ public:
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
     ULONG STDMETHODCALLTYPE Release() override { return --references_; }  // lives on the test's stack
+    // With type information: Typed(I4, BSTR, BOOL) is a method, Items a property without
+    // parameters that gives the object itself, Item(VARIANT) a method.
+    void describeMembers() {
+        static PARAMDATA typedParameters[] = {
+            {const_cast<OLECHAR*>(L"number"), VT_I4},
+            {const_cast<OLECHAR*>(L"text"), VT_BSTR},
+            {const_cast<OLECHAR*>(L"flag"), VT_BOOL},
+        };
+        static PARAMDATA itemParameter{const_cast<OLECHAR*>(L"index"), VT_VARIANT};
+        static METHODDATA methods[] = {
+            {const_cast<OLECHAR*>(L"Typed"), typedParameters, 8, 7, CC_STDCALL, 3, DISPATCH_METHOD, VT_BSTR},
+            {const_cast<OLECHAR*>(L"Items"), nullptr, 9, 8, CC_STDCALL, 0, DISPATCH_PROPERTYGET, VT_DISPATCH},
+            {const_cast<OLECHAR*>(L"Item"), &itemParameter, 10, 9, CC_STDCALL, 1, DISPATCH_METHOD, VT_BSTR},
+        };
+        static INTERFACEDATA data{methods, 3};
+        // The made type describes a class; its one interface holds the members.
+        framework::ComPtr<ITypeInfo> made;
+        HREFTYPE implemented = 0;
+        if (SUCCEEDED(CreateDispTypeInfo(&data, LOCALE_SYSTEM_DEFAULT, made.put())) &&
+            SUCCEEDED(made->GetRefTypeOfImplType(0, &implemented))) {
+            made->GetRefTypeInfo(implemented, typeInfo.put());
+        }
+    }
+
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-        *count = 0;
+        *count = typeInfo ? 1 : 0;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-        *info = nullptr;
-        return E_NOTIMPL;
+        *info = typeInfo.get();
+        if (*info == nullptr) return E_NOTIMPL;
+        (*info)->AddRef();
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
-        static const wchar_t* const kNames[] = {L"Describe", L"Double", L"Fail", L"Raise", L"Value", L"Self", L"Day0"};
+        static const wchar_t* const kNames[] = {L"Describe", L"Double", L"Fail",  L"Raise", L"Value",
+                                                L"Self",     L"Day0",   L"Typed", L"Items", L"Item"};
         for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
-        for (DISPID id = 0; id < 7; ++id) {
+        for (DISPID id = 0; id < 10; ++id) {
             if (_wcsicmp(names[0], kNames[id]) == 0) {
                 ids[0] = id + 1;
                 return S_OK;
@@ -98,11 +126,20 @@ public:
             result->vt = VT_DATE;
             result->date = 0.0;
             return S_OK;
+        case 8:
+        case 10: return Answer(result, call);
+        case 9:
+            result->vt = VT_DISPATCH;
+            result->pdispVal = this;
+            AddRef();
+            return S_OK;
         default: return DISP_E_MEMBERNOTFOUND;
         }
     }
 
     ~RecordingObject() { VariantClear(&value_); }
+
+    framework::ComPtr<ITypeInfo> typeInfo;
 
 private:
     static HRESULT STDAPICALLTYPE FillIn(EXCEPINFO* info) {
@@ -155,8 +192,8 @@ TEST_F(ActiveXObjectTest, CallsReadsAndStoresReachTheObjectAsLateBoundInvokes) {
         {"fake.setProperty('Value', 'i', 7);", "", "id 5 flags 4 (bstr 'i', i4 7) named put no result"},
         // A script object is passed by reference: its value goes in and what the object leaves comes back.
         {"var box = {value: 21}; fake.Double(box); trace(box.value);", "42", "id 2 flags 3 (ref i4 21)"},
-        // obj[k] asks the object's Item: here there is none.
-        {"trace(fake.Self()['k']);", "Unknown name (0x80020006)\nundefined", "id 6 flags 3 ()"},
+        // obj[k] asks the object's Item, with the key as its one argument.
+        {"trace(fake.Self()['k']);", "id 10 flags 3 (bstr 'k')", "id 6 flags 3 ()"},
         {"trace(fake.Day0() == -2209161600000);", "true", "id 7 flags 3 ()"},
         {"trace(fake.GetTypeInfoCount(), ' ', fake, ' ', fake.Self());", "0 [object ActiveXObject] [object ActiveXObject]",
          "id 6 flags 3 ()"},
@@ -168,6 +205,39 @@ TEST_F(ActiveXObjectTest, CallsReadsAndStoresReachTheObjectAsLateBoundInvokes) {
         EXPECT_EQ(Trace(c.script), c.trace) << c.script;
         EXPECT_EQ(recorder.calls.empty() ? "" : recorder.calls.front(), c.seen) << c.script;
     }
+}
+
+TEST_F(ActiveXObjectTest, MembersTheTypeInformationListsAreCalledAsDeclared) {
+    recorder.describeMembers();
+    ASSERT_TRUE(recorder.typeInfo);
+    Global("fake") = WrapDispatch(*engine, &recorder);
+    const struct {
+        const char* script;
+        const char* seen;  // every call the object saw, joined with " | "
+    } cases[] = {
+        // Each argument takes its declared type: integers truncated, any value as text, truthiness.
+        {"fake.Typed(2.7, 15, 'yes');", "id 8 flags 1 (i4 2, bstr '15', bool true)"},
+        {"fake.Typed('12', [1], 0);", "id 8 flags 1 (i4 12, bstr '1', bool false)"},
+        // Arguments not given pass as missing; those beyond the declaration are left out.
+        {"fake.Typed(1);", "id 8 flags 1 (i4 1, error 0x80020004, error 0x80020004)"},
+        {"fake.Typed(1, 'a', true, 'extra');", "id 8 flags 1 (i4 1, bstr 'a', bool true)"},
+        // A property without parameters, called with one integer, indexes what it gives.
+        {"fake.Items(3);", "id 9 flags 2 () | id 10 flags 3 (i4 3)"},
+        // Names the type information does not list are still called late-bound.
+        {"fake.Describe(1);", "id 1 flags 3 (i4 1)"},
+    };
+    for (const auto& c : cases) {
+        recorder.calls.clear();
+        const testing::ScriptOutcome outcome = RunScript(c.script);
+        EXPECT_TRUE(outcome.ran) << c.script << ": " << outcome.error;
+        std::string seen;
+        for (const std::string& call : recorder.calls) seen += (seen.empty() ? "" : " | ") + call;
+        EXPECT_EQ(seen, c.seen) << c.script;
+    }
+    Global("fake") = Value::Undefined();
+    DestroyContext(context);  // the type information is released with the engine's cache
+    context = nullptr;
+    recorder.typeInfo.reset();
 }
 
 TEST_F(ActiveXObjectTest, FailuresGoToTheTraceToOnErrorAndToTheErrorBuffer) {

@@ -3,6 +3,7 @@
 #include "engine/name_hash.h"
 #include "framework/com/bstr.h"
 #include "framework/com/com_ptr.h"
+#include "hostlib/com/type_descriptions.h"
 
 #include <cstring>
 
@@ -24,42 +25,6 @@ std::size_t GuidBucket(const GUID& guid) {
     return (words[0] ^ words[1] ^ words[2] ^ words[3]) % TypeInfoCache::kBuckets;
 }
 
-// The type's attributes, released when this goes.
-class TypeAttributes {
-public:
-    explicit TypeAttributes(ITypeInfo* info) : info_(info) {
-        if (FAILED(info_->GetTypeAttr(&attributes_))) attributes_ = nullptr;
-    }
-    TypeAttributes(const TypeAttributes&) = delete;
-    TypeAttributes& operator=(const TypeAttributes&) = delete;
-    ~TypeAttributes() {
-        if (attributes_ != nullptr) info_->ReleaseTypeAttr(attributes_);
-    }
-    const TYPEATTR* get() const { return attributes_; }
-
-private:
-    ITypeInfo* info_;
-    TYPEATTR* attributes_ = nullptr;
-};
-
-// One function's description, released when this goes.
-class FunctionDescription {
-public:
-    FunctionDescription(ITypeInfo* info, UINT index) : info_(info) {
-        if (FAILED(info_->GetFuncDesc(index, &description_))) description_ = nullptr;
-    }
-    FunctionDescription(const FunctionDescription&) = delete;
-    FunctionDescription& operator=(const FunctionDescription&) = delete;
-    ~FunctionDescription() {
-        if (description_ != nullptr) info_->ReleaseFuncDesc(description_);
-    }
-    const FUNCDESC* get() const { return description_; }
-
-private:
-    ITypeInfo* info_;
-    FUNCDESC* description_ = nullptr;
-};
-
 } // namespace
 
 MemberTable MemberTable::Of(ITypeInfo* info) {
@@ -76,10 +41,11 @@ MemberTable MemberTable::Of(ITypeInfo* info) {
         const std::wstring text = name.str();
         TypeMember& member = table.entry(Upper(std::u16string(text.begin(), text.end())));
         member.id = description->memid;
-        const bool put = description->invkind == INVOKE_PROPERTYPUT || description->invkind == INVOKE_PROPERTYPUTREF;
-        int& index = put ? member.putIndex : member.callIndex;
+        const bool put = description->invkind == INVOKE_PROPERTYPUT;
+        const bool putReference = description->invkind == INVOKE_PROPERTYPUTREF;
+        int& index = put ? member.putIndex : putReference ? member.putReferenceIndex : member.callIndex;
         if (index < 0) index = static_cast<int>(i);
-        if (put) continue;
+        if (put || putReference) continue;
         member.outCount = 0;
         for (SHORT p = 0; p < description->cParams && member.outCount < kMaxOutParameters; ++p) {
             if (description->lprgelemdescParam[p].paramdesc.wParamFlags & PARAMFLAG_FOUT) {

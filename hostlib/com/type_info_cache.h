@@ -1,6 +1,7 @@
 // What type information says about an object's members, kept per type: for each member name
 // (upper-cased, as names match without regard to case) its member id, the FUNCDESC index of its
-// method or property-get form, that of its put form, and the positions of its out-parameters.
+// method or property-get form, those of its put and put-by-reference forms, and the positions of
+// its out-parameters.
 //
 // The cache is keyed by the GUID of a type, so it holds only type infos that belong to a type
 // library: script engines' global objects, for one, all answer the same GUID with member ids of
@@ -24,7 +25,8 @@ constexpr std::size_t kMaxOutParameters = 16;
 struct TypeMember {
     MEMBERID id = DISPID_UNKNOWN;
     int callIndex = -1;  // FUNCDESC of the method or property-get form
-    int putIndex = -1;   // FUNCDESC of the put (or put-by-reference) form
+    int putIndex = -1;   // FUNCDESC of the put form
+    int putReferenceIndex = -1;  // FUNCDESC of the put-by-reference form
     std::array<std::uint8_t, kMaxOutParameters> outPositions{};
     std::size_t outCount = 0;
 };

@@ -68,6 +68,11 @@ inline std::string DescribeVariant(const VARIANT& v) {
     case VT_DATE: return "date " + Number(v.date);
     case VT_BSTR: return "bstr '" + Narrow(v.bstrVal, SysStringLen(v.bstrVal)) + "'";
     case VT_DISPATCH: return v.pdispVal != nullptr ? "dispatch" : "dispatch null";
+    case VT_ERROR: {
+        char text[24];
+        std::snprintf(text, sizeof text, "error 0x%08lX", static_cast<unsigned long>(v.scode));
+        return text;
+    }
     default: return "vt " + std::to_string(v.vt);
     }
 }
