@@ -6,6 +6,7 @@
 #include "hostlib/streams/stream_classes.h"
 
 #ifdef _WIN32
+#include "hostlib/com/com_classes.h"
 #include "hostlib/registry/registry_classes.h"
 #include "hostlib/system/system_classes.h"
 #endif
@@ -18,6 +19,7 @@ void FillHostFamilyEntries(ClassRegistry& registry) {
     RegisterCryptoClasses(registry);
 #ifdef _WIN32
     // Families that need Windows.
+    RegisterComClasses(registry);
     RegisterRegistryClasses(registry);
     RegisterSystemClasses(registry);
 #endif

@@ -9,19 +9,30 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace lumox {
 namespace {
 
-// The user data of a bound class: its definition and its members by symbol, sorted for lookup.
+// The user data of a bound class: its definition, its members by symbol (sorted for lookup) and
+// the class's own state.
 struct BoundMembers {
     const ClassDefinition* definition;
     std::vector<std::pair<SymbolId, const Member*>> bySymbol;
+    void* state = nullptr;
 };
 
 const BoundMembers* BoundOf(const NativeClass* cls) { return static_cast<const BoundMembers*>(cls->userData); }
 
-void ReleaseBound(void* userData) { delete static_cast<BoundMembers*>(userData); }
+void ReleaseState(const ClassDefinition& definition, void* state) {
+    if (state != nullptr && definition.releaseState != nullptr) definition.releaseState(state);
+}
+
+void ReleaseBound(void* userData) {
+    auto* bound = static_cast<BoundMembers*>(userData);
+    ReleaseState(*bound->definition, bound->state);
+    delete bound;
+}
 
 const Member* Find(const NativeClass* cls, SymbolId id) {
     const auto& table = BoundOf(cls)->bySymbol;
@@ -56,7 +67,13 @@ int Invoke(Engine& engine, NativeClass* cls, void* instance, SymbolId method, Va
         return 1;
     }
     const Member* member = Find(cls, method);
-    if (member == nullptr || member->info.kind != MemberKind::Method || !Answers(*member, instance)) return 0;
+    if (member == nullptr) {
+        if (definition.dynamicMethod == nullptr || !live) return 0;
+        result = definition.defaultResult == DefaultResult::Null ? Value::Null() : Value::Undefined();
+        MethodCall call{engine, cls, instance, result, args};
+        return definition.dynamicMethod(call, method);
+    }
+    if (member->info.kind != MemberKind::Method || !Answers(*member, instance)) return 0;
     // A closed instance answers nothing but toString; class-object members still work on it.
     if (!live && member->info.receiver != Receiver::Both) return 0;
     result = definition.defaultResult == DefaultResult::Null ? Value::Null() : Value::Undefined();
@@ -110,7 +127,8 @@ void Describe(const NativeClass* cls, std::vector<MemberInfo>& out) {
 
 bool HasProperties(const ClassDefinition& definition) {
     const auto property = [](const Member& member) { return member.info.kind != MemberKind::Method; };
-    return definition.dynamicProperty != nullptr ||
+    // A class with dynamic members keeps its own script properties beside them.
+    return definition.dynamicProperty != nullptr || definition.dynamicMethod != nullptr ||
            std::any_of(definition.members.begin(), definition.members.end(), property) ||
            std::any_of(definition.sharedMembers.begin(), definition.sharedMembers.end(), property);
 }
@@ -152,6 +170,16 @@ NativeClass* BindClass(Engine& engine, const ClassDefinition& definition) {
     }
     if (definition.bytes != nullptr) engine.byteObjects = &definition;
     return cls;
+}
+
+void SetClassState(NativeClass* cls, void* state) {
+    if (DefinitionOf(cls) == nullptr) return;
+    auto* bound = static_cast<BoundMembers*>(cls->userData);
+    ReleaseState(*bound->definition, std::exchange(bound->state, state));
+}
+
+void* ClassState(const NativeClass* cls) {
+    return DefinitionOf(cls) != nullptr ? BoundOf(cls)->state : nullptr;
 }
 
 const ClassDefinition* DefinitionOf(const NativeClass* cls) {

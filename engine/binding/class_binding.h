@@ -114,6 +114,10 @@ enum class DefaultResult : unsigned char { Undefined, Null };
 // A property the member table does not list (a structure's member names): answers 1 when handled.
 using DynamicProperty = int (*)(Engine& engine, NativeClass* cls, void* instance, SymbolId id, int mode,
                                 Value& cell);
+// A method the member table does not list (the names of a late-bound object): answers 1 when
+// handled, 0 to let the virtual machine fall back to the object's own script properties. The
+// result is preset to the class's default result.
+using DynamicMethod = int (*)(MethodCall& call, SymbolId method);
 
 struct ClassDefinition {
     std::string_view name;                        // the global holding the class object
@@ -130,12 +134,23 @@ struct ClassDefinition {
     bool (*isLive)(void* instance) = nullptr;     // false once closed: only toString answers
     MethodFunction instanceText = nullptr;        // toString of a live instance, when not `text`
     DynamicProperty dynamicProperty = nullptr;    // asked after the table, for any receiver
+    DynamicMethod dynamicMethod = nullptr;        // asked after the table, for any receiver
+    // Releases the state SetClassState gave a class of this definition; runs when the class
+    // record is finalized, which is after every instance of the class.
+    void (*releaseState)(void* state) = nullptr;
     const ByteObjects* bytes = nullptr;
 };
 
 // Makes the class of an engine: interns the member names, binds the class object to `name` and
 // every alias, and the constants to their globals.
 NativeClass* BindClass(Engine& engine, const ClassDefinition& definition);
+
+// State one bound class keeps for the life of its record (a class-wide handler, a session the
+// class opened for its engine): released by the definition's `releaseState`. Setting it again
+// releases the state held before; a class not made by BindClass is left alone.
+void SetClassState(NativeClass* cls, void* state);
+// The state of a bound class; null when none was set.
+void* ClassState(const NativeClass* cls);
 
 // The definition a class was bound from; null for a class made another way.
 const ClassDefinition* DefinitionOf(const NativeClass* cls);

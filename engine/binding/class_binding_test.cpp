@@ -1,6 +1,7 @@
 // A class declared through the binding, used from scripts: dispatch by kind and receiver, the
 // default result, stores into read-only members, a closed instance, the fallback to the object's
-// own script properties, another class's objects made with WrapNew; and the class inventory,
+// own script properties, the dynamic-method hook, class state released after every instance,
+// another class's objects made with WrapNew; and the class inventory,
 // which lists what the member table holds.
 #include "engine/binding/class_binding.h"
 #include "engine/binding/class_inventory.h"
@@ -12,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/registry/class_registry.h"
 #include "engine/strings/string_record.h"
+#include "engine/symbols/symbol_table.h"
 #include "engine/testing/joined_trace.h"
 
 #include <gtest/gtest.h>
@@ -77,12 +79,59 @@ constexpr ClassDefinition kProbe{
 
 void RegisterProbe(Engine& engine) { BindClass(engine, kProbe); }
 
+// A late-bound class: names starting with "say" are answered by its dynamic-method hook, which
+// sees the arguments and the preset result; others are declined. Its class state and its
+// instances record when they are released.
+std::vector<std::string> releases;
+
+struct Speaker {
+    ~Speaker() { releases.push_back("instance"); }
+};
+
+int Say(MethodCall& c, SymbolId method) {
+    const std::string_view name = SymbolName(c.engine, method);
+    if (name.substr(0, 3) != "say") return 0;
+    const bool preset = c.result.tag == TAG_UNDEFINED;
+    c.result = StringFromAnsi(c.engine, std::string(name) + "/" + std::to_string(c.count()) +
+                                            (c.instance != nullptr ? "/instance" : "/class") +
+                                            (preset ? "" : "/not-preset"));
+    return 1;
+}
+void SayFixed(MethodCall& c) { c.result = StringFromAnsi(c.engine, "fixed"); }
+void ConstructSpeaker(Engine& engine, NativeClass* cls, Value*, Value& result) {
+    WrapInstance(engine, result, cls, new Speaker);
+}
+void DestroySpeaker(NativeClass*, void* instance) { delete static_cast<Speaker*>(instance); }
+void ReleaseSpeakerState(void* state) {
+    releases.push_back("state " + std::to_string(*static_cast<int*>(state)));
+    delete static_cast<int*>(state);
+}
+
+constexpr std::array kSpeakerMembers{Method("sayFixed", SayFixed)};
+constexpr ClassDefinition kSpeaker{
+    .name = "Speaker",
+    .text = "[object Speaker]",
+    .members = kSpeakerMembers,
+    .use = ClassObjectUse::Constructor,
+    .construct = ConstructSpeaker,
+    .destroy = DestroySpeaker,
+    .dynamicMethod = Say,
+    .releaseState = ReleaseSpeakerState,
+};
+
+void RegisterSpeaker(Engine& engine) {
+    NativeClass* cls = BindClass(engine, kSpeaker);
+    SetClassState(cls, new int(1));
+    SetClassState(cls, new int(2));  // releases the first
+}
+
 class ClassBindingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         compiler::InstallCompiler();
         FillBuiltinEntries(registry);
-        registry.entries[REG_SCRIPT_HOST] = RegisterProbe;  // any free place of the order
+        registry.entries[REG_SCRIPT_HOST] = RegisterProbe;  // any free places of the order
+        registry.entries[REG_ENUMERATOR] = RegisterSpeaker;
         ContextOptions options;
         options.registry = &registry;
         context = CreateContext(&options);
@@ -90,6 +139,7 @@ protected:
         context->engine->traceSink = &trace;
     }
     void TearDown() override {
+        if (context == nullptr) return;
         context->engine->traceSink = nullptr;
         DestroyContext(context);
     }
@@ -133,6 +183,36 @@ TEST_F(ClassBindingTest, MembersAnswerByKindAndReceiver) {
          "Warning: using undefined property \"extra\"\nWarning: using undefined property \"extra\"\nundefined\n6"},
     };
     for (const auto& c : cases) EXPECT_EQ(Run(c.script), c.trace) << c.script;
+}
+
+TEST_F(ClassBindingTest, UnlistedMethodsReachTheDynamicHookAfterTheTable) {
+    const struct {
+        const char* script;
+        const char* trace;
+    } cases[] = {
+        {"var s = new Speaker(); trace(s.sayHello(1, 2), ' ', s.sayFixed(), ' ', Speaker.sayIt());",
+         "sayHello/2/instance fixed sayIt/0/class"},
+        // toString stays the binding's; declined names fall back to the object's script properties.
+        {"var s = new Speaker(); s.other = function() { return 'own'; }; trace(s, ' ', s.other());",
+         "[object Speaker] own"},
+        {"var s = new Speaker(); s.missing();", "Warning: unknown method \"missing\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Run(c.script), c.trace) << c.script;
+}
+
+TEST_F(ClassBindingTest, ClassStateIsReleasedOnceAfterEveryInstance) {
+    Engine& engine = *context->engine;
+    NativeClass* cls = BoundClass(engine, kSpeaker);
+    ASSERT_NE(cls, nullptr);
+    ASSERT_NE(ClassState(cls), nullptr);
+    EXPECT_EQ(*static_cast<int*>(ClassState(cls)), 2);
+    EXPECT_EQ(ClassState(BoundClass(engine, kProbe)), nullptr);
+    ASSERT_EQ(Run("var kept = new Speaker();"), "");
+    releases.clear();
+    context->engine->traceSink = nullptr;
+    DestroyContext(context);
+    context = nullptr;
+    EXPECT_EQ(releases, (std::vector<std::string>{"instance", "state 2"}));
 }
 
 TEST_F(ClassBindingTest, ObjectsOfAClassAreMadeAndRecognisedThroughItsDefinition) {

@@ -125,4 +125,9 @@ void RegisterDateClass(Engine& engine) {
     BindClassObject(engine, "Date", cls);
 }
 
+std::optional<double> DateTimeValue(Engine& engine, const Value& value) {
+    if (!IsInstanceOf(engine, value, "Date") || value.as.native->instance == nullptr) return std::nullopt;
+    return *static_cast<const double*>(value.as.native->instance);
+}
+
 } // namespace lumox

@@ -4,6 +4,10 @@
 // engine, and kept in the class's user data.
 #pragma once
 
+#include "engine/value/value.h"
+
+#include <optional>
+
 namespace lumox {
 
 struct Engine;
@@ -11,5 +15,8 @@ struct Engine;
 // Interns the name table, takes the system's date context, makes the class and binds the global
 // `Date`. The routine of the REG_DATE entry.
 void RegisterDateClass(Engine& engine);
+
+// The time value of a Date instance; none for any other value.
+std::optional<double> DateTimeValue(Engine& engine, const Value& value);
 
 } // namespace lumox
