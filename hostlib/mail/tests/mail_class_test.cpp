@@ -144,6 +144,7 @@ TEST_F(MailClassTest, TheMessageFileGoesWithTheMail) {
     EXPECT_EQ(FilesIn(tmp), 0u);  // unlinked at once
 #endif
     Global("m") = Value::Null();
+    engine->lastResult = Value::Null();
     Collect(*engine);
     EXPECT_EQ(FilesIn(tmp), 0u);
 }

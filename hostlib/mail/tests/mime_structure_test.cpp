@@ -15,7 +15,7 @@
 namespace lumox::mail {
 namespace {
 
-std::string Hex(const std::string& bytes) {
+[[maybe_unused]] std::string Hex(const std::string& bytes) {
     static const char digits[] = "0123456789abcdef";
     std::string out;
     for (const unsigned char c : bytes) {
