@@ -1,6 +1,5 @@
 #include "hostlib/mail/encoded_words.h"
 
-#include "engine/platform/code_page.h"
 #include "hostlib/crypto/base64.h"
 #include "hostlib/mail/quoted_printable.h"
 
@@ -81,7 +80,7 @@ std::string DecodeEncodedWords(std::string_view value) {
     return out;
 }
 
-std::string EncodeSubject(std::string_view subject, std::string_view charset) {
+std::string EncodeSubject(std::string_view subject, std::string_view charset, bool (*isLeadByte)(unsigned char)) {
     const std::size_t overhead = charset.size() + 7;  // "=?" charset "?B?" ... "?="
     const std::size_t groups = overhead < kWordLimit ? (kWordLimit - overhead) / 4 : 1;
     const std::size_t bytesPerWord = groups > 0 ? groups * 3 : 3;
@@ -92,7 +91,7 @@ std::string EncodeSubject(std::string_view subject, std::string_view charset) {
         std::size_t end = start;
         while (end < subject.size()) {
             const std::size_t width =
-                IsAnsiLeadByte(static_cast<unsigned char>(subject[end])) && end + 1 < subject.size() ? 2 : 1;
+                isLeadByte(static_cast<unsigned char>(subject[end])) && end + 1 < subject.size() ? 2 : 1;
             if (end + width - start > bytesPerWord) break;
             end += width;
         }

@@ -2,6 +2,8 @@
 // not interpreted: the decoded bytes are kept as they are.
 #pragma once
 
+#include "engine/platform/code_page.h"
+
 #include <string>
 #include <string_view>
 
@@ -12,7 +14,8 @@ namespace lumox::mail {
 std::string DecodeEncodedWords(std::string_view value);
 
 // The header value of a subject: Base64 encoded words of at most 75 characters, joined by
-// CR LF and a space, each holding whole characters of the ANSI code page.
-std::string EncodeSubject(std::string_view subject, std::string_view charset);
+// CR LF and a space, each holding whole characters (a lead byte never ends a word).
+std::string EncodeSubject(std::string_view subject, std::string_view charset,
+                          bool (*isLeadByte)(unsigned char) = IsAnsiLeadByte);
 
 } // namespace lumox::mail

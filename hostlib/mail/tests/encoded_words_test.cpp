@@ -57,5 +57,30 @@ TEST(EncodedWords, SubjectsSplitIntoShortWordsAndReadBack) {
     EXPECT_EQ(EncodeSubject("", "iso-8859-1"), "");
 }
 
+// Two-byte characters of a code page such as 932 stay whole: every word decodes to complete
+// pairs, and the words together give the subject back.
+TEST(EncodedWords, SubjectWordsNeverSplitATwoByteCharacter) {
+    const auto lead = [](unsigned char c) { return c >= 0x81 && c <= 0x9F; };
+    for (const std::size_t single : {0u, 1u, 2u}) {
+        std::string subject(single, 'a');
+        for (int i = 0; i < 60; ++i) subject += "\x82\xa0";
+        const std::string encoded = EncodeSubject(subject, "iso-2022-jp", lead);
+        std::string joined;
+        std::size_t start = 0;
+        while (start < encoded.size()) {
+            std::size_t end = encoded.find("\r\n ", start);
+            if (end == std::string::npos) end = encoded.size();
+            const std::string word = DecodeEncodedWords(encoded.substr(start, end - start));
+            EXPECT_LE(end - start, 75u);
+            std::size_t i = 0;
+            while (i < word.size()) i += lead(static_cast<unsigned char>(word[i])) ? 2 : 1;
+            EXPECT_EQ(i, word.size()) << "a word ends inside a character";
+            joined += word;
+            start = end + 3;
+        }
+        EXPECT_EQ(joined, subject);
+    }
+}
+
 } // namespace
 } // namespace lumox::mail
