@@ -22,6 +22,46 @@ std::string QuotedText(std::string_view text) {
     return out;
 }
 
+std::string BoundaryPrefix(std::uint32_t stamp) {
+    char text[64];
+    std::snprintf(text, sizeof text, "====_KAVREL_MAIL_PART_%X.%X.", unsigned(ProcessNumber()), unsigned(stamp));
+    return text;
+}
+
+// Whether [start, end) of the file holds `needle`; read in pieces that overlap by its length.
+bool RangeHolds(std::FILE* file, std::uint64_t start, std::uint64_t end, std::string_view needle) {
+    if (end <= start || !streams::SeekFile(file, start)) return false;
+    std::string window;
+    char buffer[65536];
+    std::uint64_t left = end - start;
+    while (left > 0) {
+        const std::size_t want = left < sizeof buffer ? std::size_t(left) : sizeof buffer;
+        const std::size_t got = std::fread(buffer, 1, want, file);
+        if (got == 0) return false;
+        window.append(buffer, got);
+        if (window.find(needle) != std::string::npos) return true;
+        window.erase(0, window.size() > needle.size() ? window.size() - needle.size() : 0);
+        left -= got;
+    }
+    return false;
+}
+
+// Whether any part's data holds the text: copied data must never contain a boundary.
+bool PartsHold(const BodyPlan& plan, std::FILE* source, std::string_view text) {
+    const auto holds = [&](const PartSource& part) {
+        return part.data ? part.data->find(text) != std::string::npos
+                         : RangeHolds(source, part.record.start, part.record.end, text);
+    };
+    if (plan.text && holds(*plan.text)) return true;
+    if (plan.html && holds(*plan.html)) return true;
+    for (const auto* list : {&plan.attachments, &plan.items}) {
+        for (const PartSource& part : *list) {
+            if (holds(part)) return true;
+        }
+    }
+    return false;
+}
+
 class BodySink {
 public:
     BodySink(std::FILE* out, std::uint64_t at, std::FILE* source, std::string_view charset)
@@ -29,10 +69,12 @@ public:
 
     bool ok() const { return ok_; }
 
+    // The boundaries share a prefix of the process id and the tick count; `stamp` replaces the
+    // tick count when the parts already hold that prefix.
+    void useStamp(std::uint32_t stamp) { stamp_ = stamp; }
     std::string boundary() {
         char text[80];
-        std::snprintf(text, sizeof text, "====_KAVREL_MAIL_PART_%X.%X.%X_====", unsigned(ProcessNumber()),
-                      unsigned(TickCount()), ++level_);
+        std::snprintf(text, sizeof text, "%s%X_====", BoundaryPrefix(stamp_).c_str(), ++level_);
         return text;
     }
 
@@ -119,6 +161,7 @@ private:
     std::FILE* source_;
     std::uint64_t position_;
     std::string_view charset_;
+    std::uint32_t stamp_ = TickCount();
     unsigned level_ = 0;
     bool ok_ = true;
 };
@@ -167,6 +210,9 @@ BodyPlan PlanOf(const PartTable& table) {
 std::optional<PartTable> WriteBody(std::FILE* out, std::uint64_t at, std::FILE* source, const BodyPlan& plan,
                                    std::string_view charset) {
     BodySink sink(out, at, source, charset);
+    std::uint32_t stamp = TickCount();
+    for (int tries = 0; tries < 16 && PartsHold(plan, source, BoundaryPrefix(stamp)); ++tries) stamp = stamp * 2654435761u + 1;
+    sink.useStamp(stamp);
     PartTable table;
     // Items belong to an HTML body: they keep the HTML structure even without an HTML part.
     const bool html = plan.html || !plan.items.empty();

@@ -122,13 +122,19 @@ bool MailMessage::load(const std::string& path) {
     std::string message(bytes->begin(), bytes->end());
     bytes.reset();
     if (HasBareLineFeeds(message)) message = LfToCrLf(message);
-    if (!streams::SeekFile(file_, 0) || !WriteAll(file_, message) || !streams::TruncateFile(file_, message.size())) {
+    // A new message file: a failed write leaves the message as it was.
+    std::FILE* next = streams::OpenTemporaryFile();
+    if (next == nullptr) return false;
+    if (!WriteAll(next, message) || std::fflush(next) != 0) {
+        std::fclose(next);
         return false;
     }
+    std::fclose(file_);
+    file_ = next;
     fields_ = ParseHeaderFields(message);
     parts_ = ParseParts(message);
     dirty_ = false;
-    return std::fflush(file_) == 0;
+    return true;
 }
 
 bool MailMessage::regenerate() { return !dirty_ || rebuild(PlanOf(parts_), true); }

@@ -78,6 +78,7 @@ TEST_F(MailClassTest, ScriptsBuildSaveAndLoadAMessage) {
     EXPECT_EQ(Read("out.gif"), "GIF89a");
     // The saved file names the charset of the code page.
     EXPECT_EQ(AnsiCodePage(), 1252u);
+    EXPECT_FALSE(IsAnsiLeadByte(0x82));
     EXPECT_NE(Read("m.eml").find("charset=\"iso-8859-1\""), std::string::npos);
 }
 
@@ -147,6 +148,15 @@ TEST_F(MailClassTest, TheMessageFileGoesWithTheMail) {
     engine->lastResult = Value::Null();
     Collect(*engine);
     EXPECT_EQ(FilesIn(tmp), 0u);
+}
+
+TEST_F(MailClassTest, NoTemporaryFileGivesNull) {
+    const char* old = std::getenv("TMP");
+    const std::optional<std::string> saved = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
+    SetTmp((folder / "no" / "such" / "folder").string());
+    const Value mail = Construct("Mail");
+    SetTmp(saved);
+    EXPECT_EQ(mail.tag, TAG_NULL);
 }
 
 #ifdef _WIN32

@@ -193,6 +193,10 @@ TEST_F(MimeStructureTest, EditsSetTheDirtyFlagAndReadOutsClearIt) {
 
     ASSERT_TRUE(back->addItem(path("a.bin"), "id\r\nBcc: injected"));
     ASSERT_TRUE(back->addItem(path("b.bin"), "two"));
+    EXPECT_EQ(back->items()[0].contentId, "id  Bcc: injected");
+    ASSERT_TRUE(back->save(path("items.eml")));
+    EXPECT_EQ(read("items.eml").find("\r\nBcc:"), std::string::npos);
+    EXPECT_EQ(loaded("items.eml")->items()[0].contentId, "id  Bcc: injected");
     ASSERT_TRUE(back->removeItem(0));
     EXPECT_FALSE(back->removeItem(5));
     ASSERT_EQ(back->items().size(), 1u);
