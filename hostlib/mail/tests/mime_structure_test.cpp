@@ -1,8 +1,11 @@
 // Messages built, saved and loaded again through MailMessage: each body structure, edits and the
 // dirty flag, bad input, and cross-checks with Python's email package where the tree has it.
+#include "hostlib/mail/body_writer.h"
 #include "hostlib/mail/mail_message.h"
+#include "hostlib/mail/mail_platform.h"
 #include "hostlib/mail/mime_parser.h"
 #include "hostlib/mail/tests/mail_test_folder.h"
+#include "hostlib/streams/file_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -347,6 +350,37 @@ TEST_F(MimeStructureTest, LineFeedFilesLoadAsCrLfFiles) {
     ASSERT_EQ(b->attachments().size(), 1u);
     ASSERT_TRUE(b->save(path("out.eml")));
     EXPECT_EQ(read("out.eml"), crlf);
+}
+
+// Data that holds the boundaries this process would write next (the next seconds of ticks) makes
+// the writer take other ones: the parts read back whole.
+TEST_F(MimeStructureTest, BoundariesNeverOccurInTheData) {
+    std::string trap;
+    const std::uint32_t now = TickCount();
+    for (std::uint32_t tick = now; tick < now + 5000; ++tick) {
+        char line[80];
+        std::snprintf(line, sizeof line, "--====_KAVREL_MAIL_PART_%X.%X.1_====\r\n", unsigned(ProcessNumber()), unsigned(tick));
+        trap += line;
+    }
+    BodyPlan plan;
+    PartRecord record;
+    record.contentType = "application/octet-stream";
+    record.name = "trap.bin";
+    plan.attachments.push_back({record, trap});
+    plan.attachments.push_back({record, std::string("second")});
+    std::FILE* out = streams::OpenTemporaryFile();
+    ASSERT_NE(out, nullptr);
+    const auto written = WriteBody(out, 0, nullptr, plan, "iso-8859-1");
+    ASSERT_TRUE(written);
+    const std::uint64_t length = streams::FileLength(out).value_or(0);
+    std::string body(std::size_t(length), '\0');
+    ASSERT_TRUE(streams::SeekFile(out, 0));
+    ASSERT_EQ(std::fread(body.data(), 1, body.size(), out), body.size());
+    std::fclose(out);
+    const PartTable parsed = ParseParts(body);
+    ASSERT_EQ(parsed.attachments.size(), 2u);
+    EXPECT_TRUE(body.substr(std::size_t(parsed.attachments[0].start),
+                            std::size_t(parsed.attachments[0].end - parsed.attachments[0].start)) == trap);
 }
 
 #ifdef LUMOX_PYTHON3
