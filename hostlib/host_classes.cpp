@@ -3,6 +3,7 @@
 #include "engine/builtins/builtin_classes.h"
 #include "engine/registry/class_registry.h"
 #include "hostlib/crypto/encryption_class.h"
+#include "hostlib/mail/mail_classes.h"
 #include "hostlib/streams/stream_classes.h"
 
 #ifdef _WIN32
@@ -17,6 +18,7 @@ void FillHostFamilyEntries(ClassRegistry& registry) {
     // Portable families.
     RegisterStreamClasses(registry);
     RegisterCryptoClasses(registry);
+    RegisterMailClasses(registry);
 #ifdef _WIN32
     // Families that need Windows.
     RegisterComClasses(registry);

@@ -11,4 +11,9 @@ namespace lumox {
 std::u16string AnsiToWide(std::string_view text);
 std::string WideToAnsi(std::u16string_view text);
 
+// The number of the ANSI code page (1252 natively).
+unsigned AnsiCodePage();
+// Whether the byte begins a two-byte character of that code page (never natively).
+bool IsAnsiLeadByte(unsigned char byte);
+
 } // namespace lumox

@@ -42,4 +42,8 @@ std::string WideToAnsi(std::u16string_view text) {
     return ansi;
 }
 
+unsigned AnsiCodePage() { return 1252; }
+
+bool IsAnsiLeadByte(unsigned char) { return false; }
+
 } // namespace lumox

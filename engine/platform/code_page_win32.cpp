@@ -28,4 +28,8 @@ std::string WideToAnsi(std::u16string_view text) {
     return ansi;
 }
 
+unsigned AnsiCodePage() { return GetACP(); }
+
+bool IsAnsiLeadByte(unsigned char byte) { return IsDBCSLeadByteEx(CP_ACP, byte) != FALSE; }
+
 } // namespace lumox

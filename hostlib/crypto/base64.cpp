@@ -49,7 +49,8 @@ std::optional<Bytes> base64Decode(std::string_view text, Base64LineBreaks lineBr
     int count = 0;    // sextets in the current group
     int padding = 0;  // '=' seen; only more '=' or skipped line breaks may follow
     for (char c : text) {
-        if (lineBreaks == Base64LineBreaks::Skip && (c == '\r' || c == '\n')) continue;
+        if (lineBreaks != Base64LineBreaks::Reject && (c == '\r' || c == '\n')) continue;
+        if (lineBreaks == Base64LineBreaks::SkipWhiteSpace && (c == ' ' || c == '\t')) continue;
         if (c == '=') {
             // Padding completes a group of two or three sextets, at most two of them.
             if (count + padding < 2 || ++padding > 2 || count + padding > 4) return std::nullopt;

@@ -12,7 +12,8 @@ namespace lumox::crypto {
 // One line, padded, no line breaks.
 std::string base64Encode(ByteSpan data);
 
-enum class Base64LineBreaks { Reject, Skip };
+// Skip passes over CR and LF; SkipWhiteSpace also over spaces and tabs (mail bodies carry both).
+enum class Base64LineBreaks { Reject, Skip, SkipWhiteSpace };
 
 // None when the text holds a character outside the alphabet (CR and LF are skipped when asked,
 // as mail bodies carry them), a '=' anywhere but at the end, or a lone final character. Missing

@@ -49,5 +49,11 @@ TEST(Base64, SkipsLineBreaksOnlyWhenAsked) {
     EXPECT_FALSE(base64Decode("Zm9v YmFy", Base64LineBreaks::Skip));
 }
 
+TEST(Base64, SkipsSpacesAndTabsBetweenGroupsWhenAsked) {
+    EXPECT_EQ(text(*base64Decode(" Zm9v\tYmFy \r\n Zg==\t\r\n", Base64LineBreaks::SkipWhiteSpace)), "foobarf");
+    EXPECT_FALSE(base64Decode("Zm9v!YmFy", Base64LineBreaks::SkipWhiteSpace));
+    EXPECT_FALSE(base64Decode("Zg== Zg==", Base64LineBreaks::SkipWhiteSpace));
+}
+
 } // namespace
 } // namespace lumox::crypto

@@ -25,6 +25,14 @@ std::FILE* OpenTemporaryFile() {
     for (UINT n = 1; n <= 0xFFFF; ++n) {
         if (GetTempFileNameA(folder.c_str(), "~sk", n, path) == 0) return nullptr;
         if (PathExists(path)) continue;
+        // The name is taken with an exclusive create first, so that two processes looking at
+        // the same folder at once never share one file.
+        const HANDLE taken = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+        if (taken == INVALID_HANDLE_VALUE) {
+            if (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS) continue;
+            return nullptr;
+        }
+        CloseHandle(taken);
         return std::fopen(path, "w+bD");
     }
     return nullptr;
