@@ -3,6 +3,8 @@
 #include "engine/registry/class_registry.h"
 
 #ifdef _WIN32
+#include "hostlib/files/disk_info_class.h"
+#include "hostlib/files/drive_class.h"
 #include "hostlib/files/folder_class.h"
 #endif
 
@@ -11,6 +13,8 @@ namespace lumox {
 void RegisterFileClasses([[maybe_unused]] ClassRegistry& registry) {
 #ifdef _WIN32
     registry.entries[REG_FOLDER] = RegisterFolderClass;
+    registry.entries[REG_DRIVE] = RegisterDriveClass;
+    registry.entries[REG_DISK_INFO] = RegisterDiskInfoClass;
 #endif
 }
 

@@ -1,5 +1,6 @@
-// The file family's registration: Folder (bound also as File) in the win32 tree. The portable
-// pieces beneath it (file times, the wildcard matcher) build in every tree.
+// The file family's registration: Folder (bound also as File), Drive and DiskInfo in the win32
+// tree. The portable pieces beneath them (file times, the wildcard matcher, the disk
+// identification) build in every tree.
 #pragma once
 
 namespace lumox {
