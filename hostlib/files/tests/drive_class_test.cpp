@@ -157,6 +157,38 @@ TEST_F(DriveClassTest, SettingTheLabel) {
     if (Global("z").tag == TAG_NATIVE) Set(Global("z"), "volumeName", Str("nope"));
 }
 
+// The serial number is the volume's, not the process's: a second process of this program reads
+// the same text (it runs this test with the variable set and writes what it read).
+TEST_F(DriveClassTest, TheSerialNumberIsTheSameInASecondProcess) {
+    Global("c") = Construct("Drive", {Str("C:")});
+    const std::string serial = Text(Get(Global("c"), "serialNumber"));
+    char out[MAX_PATH];
+    if (GetEnvironmentVariableA("LUMOX_DRIVE_SERIAL_OUT", out, MAX_PATH) > 0) {
+        std::ofstream(out, std::ios::binary) << serial;
+        return;
+    }
+    DWORD serialNumber = 0;
+    ASSERT_TRUE(GetVolumeInformationA("C:\\", nullptr, 0, &serialNumber, nullptr, nullptr, nullptr, 0));
+    EXPECT_EQ(serial, std::to_string(serialNumber));
+    const std::string file = PathOf("serial.txt");
+    char self[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameA(nullptr, self, MAX_PATH), 0u);
+    std::string commandLine = std::string("\"") + self + "\" --gtest_filter=DriveClassTest.TheSerialNumberIsTheSameInASecondProcess";
+    SetEnvironmentVariableA("LUMOX_DRIVE_SERIAL_OUT", file.c_str());
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    const BOOL started = CreateProcessA(self, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                        &startup, &process);
+    SetEnvironmentVariableA("LUMOX_DRIVE_SERIAL_OUT", nullptr);
+    ASSERT_TRUE(started);
+    WaitForSingleObject(process.hProcess, 60000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), serial);
+}
+
 TEST_F(DriveClassTest, EveryMemberClosesItsHandles) {
     Global("c") = Construct("Drive", {Str("C:")});
     const HandleCounts before = countHandles();
