@@ -235,8 +235,9 @@ void Copy(MethodCall& c) {
         c.result = Value::Boolean(CopyFileA(f.path.c_str(), destination->c_str(), FALSE) != 0);
         return;
     }
-    // A copy into its own tree would copy what it has just made.
-    const std::optional<std::string> target = FullPath(*destination);
+    // A copy into its own tree would copy what it has just made. The destination is compared in
+    // its on-disk spelling, so that a short or differently cased name of the tree is seen too.
+    const std::optional<std::string> target = NormalisedPath(*destination);
     if (!target || IsSameOrInside(*target, f.path)) return;
     c.result = Value::Boolean(CopyTree(f.path, *target));
 }

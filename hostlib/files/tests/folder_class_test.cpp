@@ -328,6 +328,11 @@ TEST_F(FolderClassTest, CopiesFilesAndTrees) {
     EXPECT_FALSE(Call("src", "copy", {Str(PathOf("src\\x\\copy"))}).as.boolean);
     EXPECT_FALSE(Call("src", "copy", {Str(PathOf("SRC"))}).as.boolean);
     EXPECT_EQ(GetFileAttributesA(PathOf("src\\x\\copy").c_str()), INVALID_FILE_ATTRIBUTES);
+    Make("long", PathOf("a long source name"));
+    const std::string shortName = Text(Get(Global("long"), "shortPath"));
+    ASSERT_NE(shortName, Path("long"));
+    EXPECT_FALSE(Call("long", "copy", {Str(shortName + "\\inner")}).as.boolean) << "its short name is its tree too";
+    EXPECT_EQ(GetFileAttributesA((shortName + "\\inner").c_str()), INVALID_FILE_ATTRIBUTES);
 
     // A destination file held open without sharing stops the copy with false.
     const HANDLE held = CreateFileA(PathOf("dst\\top.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
