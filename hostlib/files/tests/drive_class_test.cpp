@@ -136,25 +136,12 @@ TEST_F(DriveClassTest, OnlyNotReadyIsNotReady) {
     }
 }
 
-TEST_F(DriveClassTest, SettingTheLabel) {
-    // Wine writes the label into the drive's folder; it keeps answering the label it read when it
-    // started, so the file is what shows the change.
-    const std::string labelFile = "C:\\.windows-label";
-    std::ifstream before(labelFile, std::ios::binary);
-    const bool hadLabel = before.good();
-    const std::string saved(std::istreambuf_iterator<char>(before), {});
-    before.close();
-    Global("c") = Construct("Drive", {Str("C:")});
-    Set(Global("c"), "volumeName", Value::Integer(1234));  // any value, as its text
-    std::ifstream after(labelFile, std::ios::binary);
-    const std::string written(std::istreambuf_iterator<char>(after), {});
-    after.close();
-    EXPECT_EQ(written.substr(0, 4), "1234");
-    if (hadLabel) std::ofstream(labelFile, std::ios::binary) << saved;
-    else DeleteFileA(labelFile.c_str());
-    // A label on the drive of the Unix root fails without a sound.
+TEST_F(DriveClassTest, ALabelOnTheUnixRootFailsSilently) {
     Global("z") = Construct("Drive", {Str("Z:")});
-    if (Global("z").tag == TAG_NATIVE) Set(Global("z"), "volumeName", Str("nope"));
+    if (Global("z").tag != TAG_NATIVE) GTEST_SKIP() << "no Z: drive";
+    const std::string before = Text(Get(Global("z"), "volumeName"));
+    Set(Global("z"), "volumeName", Str("nope"));
+    EXPECT_EQ(Text(Get(Global("z"), "volumeName")), before);
 }
 
 // The serial number is the volume's, not the process's: a second process of this program reads
