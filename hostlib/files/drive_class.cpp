@@ -8,6 +8,7 @@
 #include "engine/binding/native_handle.h"
 #include "engine/conversions/conversions.h"
 #include "engine/strings/string_record.h"
+#include "framework/handles/unique_handle.h"
 #include "hostlib/files/disk_space.h"
 
 #include <windows.h>
@@ -23,11 +24,10 @@ struct DriveRoot {
 };
 
 unsigned long OpenRoot(const std::string& root) {
-    const HANDLE handle = CreateFileA(root.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_ALWAYS, FILE_FLAG_BACKUP_SEMANTICS | FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return GetLastError();
-    CloseHandle(handle);
-    return 0;
+    const framework::UniqueKernelHandle handle(CreateFileA(root.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                           nullptr, OPEN_ALWAYS,
+                                                           FILE_FLAG_BACKUP_SEMANTICS | FILE_ATTRIBUTE_NORMAL, nullptr));
+    return handle ? 0 : GetLastError();
 }
 
 files::DriveRootOpener rootOpener = OpenRoot;

@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/strings/string_record.h"
 #include "engine/symbols/symbol_table.h"
+#include "framework/handles/unique_handle.h"
 #include "hostlib/files/disk_space.h"
 #include "hostlib/files/file_time.h"
 #include "hostlib/files/folder_path.h"
@@ -29,6 +30,7 @@ namespace lumox {
 namespace {
 
 using namespace files;
+using framework::UniqueKernelHandle;
 
 struct Folder {
     std::string path;
@@ -58,26 +60,22 @@ enum class TimeKind { Created, LastAccessed, LastModified };
 std::optional<std::uint64_t> ReadFileTime(const Folder& f, TimeKind kind) {
     const DWORD flags = FILE_ATTRIBUTE_NORMAL | (f.isFolder ? FILE_FLAG_BACKUP_SEMANTICS : 0);
     // No sharing: a file that another handle holds open yields the failure value.
-    const HANDLE file = CreateFileA(f.path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, flags, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    const UniqueKernelHandle file(CreateFileA(f.path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, flags, nullptr));
     FILETIME created{}, accessed{}, modified{};
-    const BOOL read = GetFileTime(file, &created, &accessed, &modified);
-    CloseHandle(file);
-    if (!read) return std::nullopt;
+    if (!file || !GetFileTime(file.get(), &created, &accessed, &modified)) return std::nullopt;
     const FILETIME& time = kind == TimeKind::Created ? created : kind == TimeKind::LastAccessed ? accessed : modified;
     return (std::uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
 
 void WriteFileTime(const Folder& f, TimeKind kind, std::uint64_t units) {
     const DWORD flags = FILE_ATTRIBUTE_NORMAL | (f.isFolder ? FILE_FLAG_BACKUP_SEMANTICS : 0);
-    const HANDLE file = CreateFileA(f.path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, flags, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
+    const UniqueKernelHandle file(CreateFileA(f.path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, flags, nullptr));
+    if (!file) return;
     FILETIME time;
     time.dwLowDateTime = DWORD(units);
     time.dwHighDateTime = DWORD(units >> 32);
-    SetFileTime(file, kind == TimeKind::Created ? &time : nullptr, kind == TimeKind::LastAccessed ? &time : nullptr,
+    SetFileTime(file.get(), kind == TimeKind::Created ? &time : nullptr, kind == TimeKind::LastAccessed ? &time : nullptr,
                 kind == TimeKind::LastModified ? &time : nullptr);
-    CloseHandle(file);
 }
 
 // The FILETIME of a date given as an integer, a float or a Date object; none for anything else and
@@ -145,13 +143,10 @@ void ShortPath(PropertyCall& c) { c.cell = Text(c.engine, ShortPathOf(F(c).path)
 void ShortName(PropertyCall& c) { c.cell = Text(c.engine, LastComponent(ShortPathOf(F(c).path))); }
 
 std::uint64_t FileSize(const std::string& path) {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return 0;
+    const UniqueKernelHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size{};
-    const BOOL known = GetFileSizeEx(file, &size);
-    CloseHandle(file);
-    return known ? std::uint64_t(size.QuadPart) : 0;
+    return file && GetFileSizeEx(file.get(), &size) ? std::uint64_t(size.QuadPart) : 0;
 }
 void Size(PropertyCall& c) {
     const Folder& f = F(c);

@@ -1,5 +1,7 @@
 #include "hostlib/files/folder_path.h"
 
+#include "hostlib/files/find_handle.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -23,9 +25,8 @@ std::optional<std::string> StoredName(const std::string& path) {
     // A wildcard would let the search answer with the name of another entry.
     if (path.find_first_of("*?") != std::string::npos) return std::nullopt;
     WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA(path.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return std::nullopt;
-    FindClose(search);
+    const UniqueFindHandle search(FindFirstFileA(path.c_str(), &found));
+    if (!search) return std::nullopt;
     return std::string(found.cFileName);
 }
 

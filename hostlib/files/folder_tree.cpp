@@ -1,5 +1,6 @@
 #include "hostlib/files/folder_tree.h"
 
+#include "hostlib/files/find_handle.h"
 #include "hostlib/files/folder_path.h"
 
 #include <windows.h>
@@ -31,15 +32,14 @@ std::vector<FolderEntry> ListFolder(const std::string& folder) {
     const std::string pattern = JoinPath(folder, "*.*");
     if (pattern.size() > kMaxPathLength) return entries;
     WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return entries;
+    const UniqueFindHandle search(FindFirstFileA(pattern.c_str(), &found));
+    if (!search) return entries;
     do {
         const std::string_view name = found.cFileName;
         if (name == "." || name == "..") continue;
         entries.push_back({std::string(name), found.dwFileAttributes,
                            (std::uint64_t(found.nFileSizeHigh) << 32) | found.nFileSizeLow});
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    } while (FindNextFileA(search.get(), &found));
     return entries;
 }
 
