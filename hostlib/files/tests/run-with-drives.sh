@@ -9,7 +9,8 @@ set -uo pipefail
 
 build_dir=$1; shift
 . "$build_dir/wine-env.sh"
-export WINEPREFIX="$build_dir/files-drives-prefix"
+# Inside the tree's Wine home, which the build tree's checks of its own programs leave out.
+export WINEPREFIX="$HOME/files-drives-prefix"
 drives="$build_dir/files-drives"
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
