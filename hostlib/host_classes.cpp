@@ -3,6 +3,7 @@
 #include "engine/builtins/builtin_classes.h"
 #include "engine/registry/class_registry.h"
 #include "hostlib/crypto/encryption_class.h"
+#include "hostlib/files/file_classes.h"
 #include "hostlib/mail/mail_classes.h"
 #include "hostlib/streams/stream_classes.h"
 
@@ -18,6 +19,7 @@ void FillHostFamilyEntries(ClassRegistry& registry) {
     // Portable families.
     RegisterStreamClasses(registry);
     RegisterCryptoClasses(registry);
+    RegisterFileClasses(registry);  // its Windows classes only in the win32 tree
     RegisterMailClasses(registry);
 #ifdef _WIN32
     // Families that need Windows.

@@ -109,6 +109,11 @@ void DescribeDate(const NativeClass*, std::vector<MemberInfo>& out) {
 
 } // namespace
 
+std::optional<double> DateTimeValue(Engine& engine, const Value& value) {
+    if (!IsInstanceOf(engine, value, "Date") || value.as.native->instance == nullptr) return std::nullopt;
+    return *static_cast<const double*>(value.as.native->instance);
+}
+
 void RegisterDateClass(Engine& engine) {
     for (std::string_view name : date::DateNameTable()) Intern(engine, name);
     NativeClass* cls = NewClass(engine);
@@ -123,11 +128,6 @@ void RegisterDateClass(Engine& engine) {
     cls->destroy = DestroyDate;
     cls->describe = DescribeDate;
     BindClassObject(engine, "Date", cls);
-}
-
-std::optional<double> DateTimeValue(Engine& engine, const Value& value) {
-    if (!IsInstanceOf(engine, value, "Date") || value.as.native->instance == nullptr) return std::nullopt;
-    return *static_cast<const double*>(value.as.native->instance);
 }
 
 } // namespace lumox

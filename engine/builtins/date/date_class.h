@@ -11,12 +11,14 @@
 namespace lumox {
 
 struct Engine;
+struct Value;
 
 // Interns the name table, takes the system's date context, makes the class and binds the global
 // `Date`. The routine of the REG_DATE entry.
 void RegisterDateClass(Engine& engine);
 
-// The time value of a Date instance; none for any other value.
+// The time value (milliseconds since 1970, NaN for an invalid date) of a Date instance; none for
+// any other value, the class object included.
 std::optional<double> DateTimeValue(Engine& engine, const Value& value);
 
 } // namespace lumox
