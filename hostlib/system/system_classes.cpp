@@ -1,10 +1,14 @@
 #include "hostlib/system/system_classes.h"
 
 #include "engine/registry/class_registry.h"
+#include "hostlib/system/shell_class.h"
 #include "hostlib/system/sys_info_class.h"
 
 namespace lumox {
 
-void RegisterSystemClasses(ClassRegistry& registry) { registry.entries[REG_SYS_INFO] = RegisterSysInfoClass; }
+void RegisterSystemClasses(ClassRegistry& registry) {
+    registry.entries[REG_SYS_INFO] = RegisterSysInfoClass;
+    registry.entries[REG_SHELL] = RegisterShellClass;
+}
 
 } // namespace lumox

@@ -1,0 +1,111 @@
+// Members never raise a script error. Texts cross as ANSI in the system code page.
+#include "hostlib/system/shell_class.h"
+
+#include "engine/binding/class_binding.h"
+#include "engine/context/engine_calls.h"
+#include "engine/core/engine.h"
+#include "engine/strings/string_record.h"
+#include "framework/window/frame_window.h"
+#include "hostlib/common/system_message.h"
+#include "hostlib/player/player_host.h"
+#include "hostlib/system/console_run.h"
+#include "hostlib/system/program_start.h"
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+
+namespace lumox {
+namespace {
+
+using system::StartProgram;
+
+constexpr DWORD kInputIdleTimeoutMs = 10000;
+
+system::WindowPlacement PlacementOf(const MethodCall& c) {
+    system::WindowPlacement placement;
+    placement.show = c.integer(2);
+    if (c.count() >= 4) {
+        placement.x = c.integer(3);
+        placement.y = c.integer(4);
+    }
+    if (c.count() >= 6) {
+        placement.width = c.integer(5);
+        placement.height = c.integer(6);
+    }
+    return placement;
+}
+
+// A Window object for another process's window, made through the engine so that this family
+// does not depend on the class's home; null where no Window class is bound.
+Value WindowObject(Engine& engine, HWND window) {
+    const Value cells[]{Value::Integer(1), Value::Integer(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(window)))};
+    if (ConstructByName(engine, "Window", 2, cells) != 1) return Value::Null();
+    return engine.lastResult;
+}
+
+void Run(MethodCall& c) {
+    c.result = Value::Null();
+    const auto commandLine = c.ansi(1);
+    if (!commandLine) return;
+    auto started = StartProgram(*commandLine, PlacementOf(c));
+    if (!started) {
+        SetSystemErrorText(c.engine, GetLastError());
+        return;
+    }
+    // A console program fails this at once; its threads have no windows, so the result is null.
+    WaitForInputIdle(started->process.get(), kInputIdleTimeoutMs);
+    const HWND window = system::FirstFrameWindow(started->threadId);
+    started.reset();  // both handles closed before the engine is called
+    if (window != nullptr) c.result = WindowObject(c.engine, window);
+}
+
+void RunAndWait(MethodCall& c) {
+    const auto commandLine = c.ansi(1);
+    if (!commandLine) return;
+    const HWND focus = GetFocus();
+    auto started = StartProgram(*commandLine, PlacementOf(c));
+    if (!started) {
+        SetSystemErrorText(c.engine, GetLastError());
+        return;
+    }
+    WaitForSingleObject(started->process.get(), INFINITE);
+    started.reset();
+    if (PlayerHost* host = CurrentPlayerHost()) SetActiveWindow(host->mainFrame().handle());
+    if (focus != nullptr && GetFocus() != focus) SetFocus(focus);
+}
+
+void RunConsoleMember(MethodCall& c) {
+    c.result = Value::Null();
+    const auto commandLine = c.ansi(1);
+    if (!commandLine) return;
+    if (const auto output = system::RunConsole(*commandLine)) c.result = StringFromAnsi(c.engine, *output);
+}
+
+// Every name not in the table: reads give undefined, assignments are dropped.
+int AnyProperty(Engine&, NativeClass*, void*, SymbolId, int mode, Value& cell) {
+    if (mode == PROPERTY_GET) cell = Value::Undefined();
+    return 1;
+}
+
+constexpr Receiver kClassObject = Receiver::ClassObject;
+constexpr std::array kMembers{
+    Method("run", Run, kClassObject),
+    Method("runAndWait", RunAndWait, kClassObject),
+    Method("runConsole", RunConsoleMember, kClassObject),
+};
+
+constexpr ClassDefinition kShell{
+    .name = "Shell",
+    .text = "[object Shell]",
+    .members = kMembers,
+    .use = ClassObjectUse::Singleton,
+    .dynamicProperty = AnyProperty,
+};
+
+} // namespace
+
+void RegisterShellClass(Engine& engine) { BindClass(engine, kShell); }
+
+} // namespace lumox
