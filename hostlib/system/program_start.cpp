@@ -44,23 +44,25 @@ BOOL CALLBACK TakeFrameWindow(HWND window, LPARAM found) {
 
 std::string PreparedCommandLine(const std::string& commandLine) { return QuoteProgramPath(commandLine, IsFile); }
 
-std::optional<StartedProgram> StartProgram(const std::string& commandLine, const WindowPlacement& placement) {
+bool StartProgram(const std::string& commandLine, const WindowPlacement& placement, StartedProgram& started) {
     const std::string prepared = PreparedCommandLine(commandLine);
     if (prepared.size() > kMaxCommandLine) {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
-        return std::nullopt;
+        return false;
     }
     // CreateProcessA may write into the line it is given.
     std::vector<char> line(prepared.begin(), prepared.end());
     line.push_back('\0');
     STARTUPINFOA info = StartupInfo(placement);
-    PROCESS_INFORMATION started{};
+    PROCESS_INFORMATION process{};
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr, nullptr, &info,
-                        &started)) {
-        return std::nullopt;
+                        &process)) {
+        return false;
     }
-    return StartedProgram{framework::UniqueKernelHandle(started.hProcess), framework::UniqueKernelHandle(started.hThread),
-                          started.dwThreadId};
+    started.process.reset(process.hProcess);
+    started.thread.reset(process.hThread);
+    started.threadId = process.dwThreadId;
+    return true;
 }
 
 HWND FirstFrameWindow(DWORD threadId) {

@@ -33,8 +33,8 @@ constexpr std::size_t kMaxCommandLine = 32766;
 std::string PreparedCommandLine(const std::string& commandLine);
 
 // CreateProcessA of the prepared line with the placement, nothing inherited, in this process's
-// environment and folder. None on failure, GetLastError() telling why.
-std::optional<StartedProgram> StartProgram(const std::string& commandLine, const WindowPlacement& placement);
+// environment and folder, into `started`. False on failure, GetLastError() telling why.
+bool StartProgram(const std::string& commandLine, const WindowPlacement& placement, StartedProgram& started);
 
 // The first window of the thread that has no parent and lacks WS_POPUP; null when there is none.
 HWND FirstFrameWindow(DWORD threadId);

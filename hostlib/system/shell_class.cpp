@@ -49,15 +49,17 @@ void Run(MethodCall& c) {
     c.result = Value::Null();
     const auto commandLine = c.ansi(1);
     if (!commandLine) return;
-    auto started = StartProgram(*commandLine, PlacementOf(c));
-    if (!started) {
-        SetSystemErrorText(c.engine, GetLastError());
-        return;
-    }
-    // A console program fails this at once; its threads have no windows, so the result is null.
-    WaitForInputIdle(started->process.get(), kInputIdleTimeoutMs);
-    const HWND window = system::FirstFrameWindow(started->threadId);
-    started.reset();  // both handles closed before the engine is called
+    HWND window = nullptr;
+    {
+        system::StartedProgram started;
+        if (!StartProgram(*commandLine, PlacementOf(c), started)) {
+            SetSystemErrorText(c.engine, GetLastError());
+            return;
+        }
+        // A console program fails this at once; its threads have no windows, so the result is null.
+        WaitForInputIdle(started.process.get(), kInputIdleTimeoutMs);
+        window = system::FirstFrameWindow(started.threadId);
+    }  // both handles closed before the engine is called
     if (window != nullptr) c.result = WindowObject(c.engine, window);
 }
 
@@ -65,13 +67,14 @@ void RunAndWait(MethodCall& c) {
     const auto commandLine = c.ansi(1);
     if (!commandLine) return;
     const HWND focus = GetFocus();
-    auto started = StartProgram(*commandLine, PlacementOf(c));
-    if (!started) {
-        SetSystemErrorText(c.engine, GetLastError());
-        return;
+    {
+        system::StartedProgram started;
+        if (!StartProgram(*commandLine, PlacementOf(c), started)) {
+            SetSystemErrorText(c.engine, GetLastError());
+            return;
+        }
+        WaitForSingleObject(started.process.get(), INFINITE);
     }
-    WaitForSingleObject(started->process.get(), INFINITE);
-    started.reset();
     if (PlayerHost* host = CurrentPlayerHost()) SetActiveWindow(host->mainFrame().handle());
     if (focus != nullptr && GetFocus() != focus) SetFocus(focus);
 }
