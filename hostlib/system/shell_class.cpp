@@ -1,7 +1,9 @@
 // Members never raise a script error. Texts cross as ANSI in the system code page.
 #include "hostlib/system/shell_class.h"
 
+#include "engine/arrays/array_record.h"
 #include "engine/binding/class_binding.h"
+#include "engine/conversions/conversions.h"
 #include "engine/context/engine_calls.h"
 #include "engine/core/engine.h"
 #include "engine/strings/string_record.h"
@@ -9,6 +11,7 @@
 #include "hostlib/common/system_message.h"
 #include "hostlib/player/player_host.h"
 #include "hostlib/system/console_run.h"
+#include "hostlib/system/environment.h"
 #include "hostlib/system/program_start.h"
 
 #include <windows.h>
@@ -86,6 +89,43 @@ void RunConsoleMember(MethodCall& c) {
     if (const auto output = system::RunConsole(*commandLine)) c.result = StringFromAnsi(c.engine, *output);
 }
 
+void GetEnvironmentStrings(MethodCall& c) {
+    c.result = Value::Null();
+    const auto names = system::EnvironmentVariableNames();
+    if (!names) return;
+    ArrayRecord* array = NewArray(c.engine);
+    for (std::size_t i = 0; i < names->size(); ++i) ArrayPut(c.engine, array, i, StringFromAnsi(c.engine, (*names)[i]));
+    c.result = Value::Array(array);
+}
+
+void GetEnvironmentVariable(MethodCall& c) {
+    c.result = Value::Null();
+    const auto name = c.ansi(1);
+    if (!name) return;
+    if (const auto value = system::EnvironmentVariable(*name)) c.result = StringFromAnsi(c.engine, *value);
+}
+
+// Both arguments are converted to strings when they are not.
+void SetEnvironmentVariable(MethodCall& c) {
+    c.result = Value::Boolean(false);
+    if (c.count() < 2) return;
+    const std::string name = StringToAnsi(ToString(c.engine, *c.arg(1)));
+    const std::string value = StringToAnsi(ToString(c.engine, *c.arg(2)));
+    c.result = Value::Boolean(system::SetEnvironmentVariableValue(name, value));
+}
+
+void DelEnvironmentVariable(MethodCall& c) {
+    c.result = Value::Boolean(false);
+    if (const auto name = c.ansi(1)) c.result = Value::Boolean(system::DeleteEnvironmentVariable(*name));
+}
+
+void ExpandEnvironmentStrings(MethodCall& c) {
+    c.result = Value::Null();
+    const auto text = c.ansi(1);
+    if (!text) return;
+    if (const auto expanded = system::ExpandEnvironmentText(*text)) c.result = StringFromAnsi(c.engine, *expanded);
+}
+
 // Every name not in the table: reads give undefined, assignments are dropped.
 int AnyProperty(Engine&, NativeClass*, void*, SymbolId, int mode, Value& cell) {
     if (mode == PROPERTY_GET) cell = Value::Undefined();
@@ -97,6 +137,11 @@ constexpr std::array kMembers{
     Method("run", Run, kClassObject),
     Method("runAndWait", RunAndWait, kClassObject),
     Method("runConsole", RunConsoleMember, kClassObject),
+    Method("getEnvironmentStrings", GetEnvironmentStrings, kClassObject),
+    Method("getEnvironmentVariable", GetEnvironmentVariable, kClassObject),
+    Method("setEnvironmentVariable", SetEnvironmentVariable, kClassObject),
+    Method("delEnvironmentVariable", DelEnvironmentVariable, kClassObject),
+    Method("expandEnvironmentStrings", ExpandEnvironmentStrings, kClassObject),
 };
 
 constexpr ClassDefinition kShell{
