@@ -13,10 +13,14 @@
 #include "hostlib/system/console_run.h"
 #include "hostlib/system/environment.h"
 #include "hostlib/system/program_start.h"
+#include "hostlib/system/special_folders.h"
+
+#include <shellapi.h>
 
 #include <windows.h>
 
 #include <array>
+#include <cstring>
 #include <cstdint>
 
 namespace lumox {
@@ -89,7 +93,7 @@ void RunConsoleMember(MethodCall& c) {
     if (const auto output = system::RunConsole(*commandLine)) c.result = StringFromAnsi(c.engine, *output);
 }
 
-void GetEnvironmentStrings(MethodCall& c) {
+void EnvironmentNamesMember(MethodCall& c) {
     c.result = Value::Null();
     const auto names = system::EnvironmentVariableNames();
     if (!names) return;
@@ -98,7 +102,7 @@ void GetEnvironmentStrings(MethodCall& c) {
     c.result = Value::Array(array);
 }
 
-void GetEnvironmentVariable(MethodCall& c) {
+void EnvironmentVariableMember(MethodCall& c) {
     c.result = Value::Null();
     const auto name = c.ansi(1);
     if (!name) return;
@@ -106,7 +110,7 @@ void GetEnvironmentVariable(MethodCall& c) {
 }
 
 // Both arguments are converted to strings when they are not.
-void SetEnvironmentVariable(MethodCall& c) {
+void SetEnvironmentVariableMember(MethodCall& c) {
     c.result = Value::Boolean(false);
     if (c.count() < 2) return;
     const std::string name = StringToAnsi(ToString(c.engine, *c.arg(1)));
@@ -119,11 +123,27 @@ void DelEnvironmentVariable(MethodCall& c) {
     if (const auto name = c.ansi(1)) c.result = Value::Boolean(system::DeleteEnvironmentVariable(*name));
 }
 
-void ExpandEnvironmentStrings(MethodCall& c) {
+void ExpandEnvironmentMember(MethodCall& c) {
     c.result = Value::Null();
     const auto text = c.ansi(1);
     if (!text) return;
     if (const auto expanded = system::ExpandEnvironmentText(*text)) c.result = StringFromAnsi(c.engine, *expanded);
+}
+
+void GetSpecialFolder(MethodCall& c) {
+    c.result = Value::Null();
+    const auto name = c.ansi(1);
+    if (!name) return;
+    if (const auto path = system::SpecialFolder(*name)) c.result = StringFromAnsi(c.engine, *path);
+}
+
+void FindExecutableMember(MethodCall& c) {
+    c.result = Value::Null();
+    const auto file = c.ansi(1);
+    if (!file) return;
+    char program[MAX_PATH] = {};
+    const auto code = reinterpret_cast<INT_PTR>(FindExecutableA(file->c_str(), nullptr, program));
+    if (code > 32) c.result = StringFromAnsi(c.engine, std::string(program, strnlen(program, MAX_PATH)));
 }
 
 // Every name not in the table: reads give undefined, assignments are dropped.
@@ -137,11 +157,13 @@ constexpr std::array kMembers{
     Method("run", Run, kClassObject),
     Method("runAndWait", RunAndWait, kClassObject),
     Method("runConsole", RunConsoleMember, kClassObject),
-    Method("getEnvironmentStrings", GetEnvironmentStrings, kClassObject),
-    Method("getEnvironmentVariable", GetEnvironmentVariable, kClassObject),
-    Method("setEnvironmentVariable", SetEnvironmentVariable, kClassObject),
+    Method("findExecutable", FindExecutableMember, kClassObject),
+    Method("getSpecialFolder", GetSpecialFolder, kClassObject),
+    Method("getEnvironmentStrings", EnvironmentNamesMember, kClassObject),
+    Method("getEnvironmentVariable", EnvironmentVariableMember, kClassObject),
+    Method("setEnvironmentVariable", SetEnvironmentVariableMember, kClassObject),
     Method("delEnvironmentVariable", DelEnvironmentVariable, kClassObject),
-    Method("expandEnvironmentStrings", ExpandEnvironmentStrings, kClassObject),
+    Method("expandEnvironmentStrings", ExpandEnvironmentMember, kClassObject),
 };
 
 constexpr ClassDefinition kShell{
