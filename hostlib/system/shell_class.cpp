@@ -14,6 +14,7 @@
 #include "hostlib/system/environment.h"
 #include "hostlib/system/program_start.h"
 #include "hostlib/system/special_folders.h"
+#include "hostlib/system/version_info.h"
 
 #include <shellapi.h>
 
@@ -146,6 +147,11 @@ void FindExecutableMember(MethodCall& c) {
     if (code > 32) c.result = StringFromAnsi(c.engine, std::string(program, strnlen(program, MAX_PATH)));
 }
 
+void GetFileVersionInfoMember(MethodCall& c) {
+    c.result = Value::Null();
+    if (const auto path = c.ansi(1)) c.result = system::FileVersionInfo(c.engine, *path);
+}
+
 // Every name not in the table: reads give undefined, assignments are dropped.
 int AnyProperty(Engine&, NativeClass*, void*, SymbolId, int mode, Value& cell) {
     if (mode == PROPERTY_GET) cell = Value::Undefined();
@@ -159,6 +165,7 @@ constexpr std::array kMembers{
     Method("runConsole", RunConsoleMember, kClassObject),
     Method("findExecutable", FindExecutableMember, kClassObject),
     Method("getSpecialFolder", GetSpecialFolder, kClassObject),
+    Method("getFileVersionInfo", GetFileVersionInfoMember, kClassObject),
     Method("getEnvironmentStrings", EnvironmentNamesMember, kClassObject),
     Method("getEnvironmentVariable", EnvironmentVariableMember, kClassObject),
     Method("setEnvironmentVariable", SetEnvironmentVariableMember, kClassObject),
