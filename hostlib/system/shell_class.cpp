@@ -152,6 +152,21 @@ void GetFileVersionInfoMember(MethodCall& c) {
     if (const auto path = c.ansi(1)) c.result = system::FileVersionInfo(c.engine, *path);
 }
 
+// ShellExecuteA with the main frame as owner: the file, then the folder and the parameters.
+template <const char* Verb>
+void ShellVerb(MethodCall& c) {
+    const auto file = c.ansi(1);
+    if (!file) return;
+    const auto folder = c.ansi(2);
+    const auto parameters = c.ansi(3);
+    PlayerHost* host = CurrentPlayerHost();
+    ShellExecuteA(host != nullptr ? host->mainFrame().handle() : nullptr, Verb, file->c_str(),
+                  parameters ? parameters->c_str() : nullptr, folder ? folder->c_str() : nullptr, SW_SHOWNORMAL);
+}
+constexpr char kOpen[] = "open";
+constexpr char kExplore[] = "explore";
+constexpr char kPrint[] = "print";
+
 // Every name not in the table: reads give undefined, assignments are dropped.
 int AnyProperty(Engine&, NativeClass*, void*, SymbolId, int mode, Value& cell) {
     if (mode == PROPERTY_GET) cell = Value::Undefined();
@@ -163,6 +178,9 @@ constexpr std::array kMembers{
     Method("run", Run, kClassObject),
     Method("runAndWait", RunAndWait, kClassObject),
     Method("runConsole", RunConsoleMember, kClassObject),
+    Method("open", ShellVerb<kOpen>, kClassObject),
+    Method("explore", ShellVerb<kExplore>, kClassObject),
+    Method("print", ShellVerb<kPrint>, kClassObject),
     Method("findExecutable", FindExecutableMember, kClassObject),
     Method("getSpecialFolder", GetSpecialFolder, kClassObject),
     Method("getFileVersionInfo", GetFileVersionInfoMember, kClassObject),

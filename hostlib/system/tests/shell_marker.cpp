@@ -1,5 +1,6 @@
 // A program for the Shell tests that writes a marker last: after a short wait it writes its
-// arguments (the command line after the program) to "<its own path>.txt" and ends.
+// working folder to "<its own path>.cwd.txt", then its arguments (the command line after the
+// program) to "<its own path>.txt", and ends.
 #include <windows.h>
 
 #include <cstdio>
@@ -16,6 +17,12 @@ int main() {
 
     char self[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, self, MAX_PATH);
+    char folder[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, folder);
+    if (FILE* cwd = std::fopen((std::string(self) + ".cwd.txt").c_str(), "wb")) {
+        std::fputs(folder, cwd);
+        std::fclose(cwd);
+    }
     FILE* out = std::fopen((std::string(self) + ".txt").c_str(), "wb");
     if (out == nullptr) return 1;
     std::fputs(line.c_str() + at, out);
