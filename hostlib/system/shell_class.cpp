@@ -16,9 +16,9 @@
 #include "hostlib/system/special_folders.h"
 #include "hostlib/system/version_info.h"
 
-#include <shellapi.h>
-
 #include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
 
 #include <array>
 #include <cstring>
@@ -167,6 +167,23 @@ constexpr char kOpen[] = "open";
 constexpr char kExplore[] = "explore";
 constexpr char kPrint[] = "print";
 
+void AddToRecentDocs(MethodCall& c) {
+    if (const auto path = c.ansi(1)) SHAddToRecentDocs(SHARD_PATHA, path->c_str());
+}
+void ClearRecentDocs(MethodCall&) { SHAddToRecentDocs(SHARD_PATHA, nullptr); }
+
+// The profile update and the change notice follow the second and third arguments (true when
+// absent).
+void SetDesktopWallpaper(MethodCall& c) {
+    c.result = Value::Boolean(false);
+    auto path = c.ansi(1);
+    if (!path) return;
+    UINT flags = 0;
+    if (c.count() < 2 || ToBoolean(*c.arg(2))) flags |= SPIF_UPDATEINIFILE;
+    if (c.count() < 3 || ToBoolean(*c.arg(3))) flags |= SPIF_SENDCHANGE;
+    c.result = Value::Boolean(SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, path->data(), flags) != FALSE);
+}
+
 // Every name not in the table: reads give undefined, assignments are dropped.
 int AnyProperty(Engine&, NativeClass*, void*, SymbolId, int mode, Value& cell) {
     if (mode == PROPERTY_GET) cell = Value::Undefined();
@@ -183,6 +200,9 @@ constexpr std::array kMembers{
     Method("print", ShellVerb<kPrint>, kClassObject),
     Method("findExecutable", FindExecutableMember, kClassObject),
     Method("getSpecialFolder", GetSpecialFolder, kClassObject),
+    Method("addToRecentDocs", AddToRecentDocs, kClassObject),
+    Method("clearRecentDocs", ClearRecentDocs, kClassObject),
+    Method("setDesktopWallpaper", SetDesktopWallpaper, kClassObject),
     Method("getFileVersionInfo", GetFileVersionInfoMember, kClassObject),
     Method("getEnvironmentStrings", EnvironmentNamesMember, kClassObject),
     Method("getEnvironmentVariable", EnvironmentVariableMember, kClassObject),
