@@ -30,6 +30,8 @@ namespace {
 using system::StartProgram;
 
 constexpr DWORD kInputIdleTimeoutMs = 10000;
+// How long a change notice waits for each window that still answers.
+constexpr UINT kBroadcastTimeoutMs = 2000;
 
 system::WindowPlacement PlacementOf(const MethodCall& c) {
     system::WindowPlacement placement;
@@ -184,6 +186,13 @@ void SetDesktopWallpaper(MethodCall& c) {
     c.result = Value::Boolean(SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, path->data(), flags) != FALSE);
 }
 
+// Tells every top-level window that a setting changed. A window that has stopped responding is
+// not waited for: it would hold the player for ever.
+void SettingChange(MethodCall&) {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(HWND_BROADCAST, WM_SETTINGCHANGE, 0, 0, SMTO_ABORTIFHUNG, kBroadcastTimeoutMs, &ignored);
+}
+
 // Every name not in the table: reads give undefined, assignments are dropped.
 int AnyProperty(Engine&, NativeClass*, void*, SymbolId, int mode, Value& cell) {
     if (mode == PROPERTY_GET) cell = Value::Undefined();
@@ -203,6 +212,7 @@ constexpr std::array kMembers{
     Method("addToRecentDocs", AddToRecentDocs, kClassObject),
     Method("clearRecentDocs", ClearRecentDocs, kClassObject),
     Method("setDesktopWallpaper", SetDesktopWallpaper, kClassObject),
+    Method("settingChange", SettingChange, kClassObject),
     Method("getFileVersionInfo", GetFileVersionInfoMember, kClassObject),
     Method("getEnvironmentStrings", EnvironmentNamesMember, kClassObject),
     Method("getEnvironmentVariable", EnvironmentVariableMember, kClassObject),

@@ -141,5 +141,18 @@ TEST_F(ShellRun, GivesNullForAConsoleProgramAndAMissingOne) {
     EXPECT_STREQ(engine->errorBuffer, "File not found.\r\n");
 }
 
+TEST_F(ShellRun, SettingChangeReachesAnotherProcesssWindow) {
+    const std::string record = PathOf("record.txt"), settings = PathOf("settings.txt");
+    const Value frame = CallArgs({Str(kGuiChild + " --record " + record + " --settings " + settings)});
+    const HWND recorded = RecordedFrame(record);
+    ASSERT_NE(recorded, nullptr);
+    Sleep(300);
+    DeleteFileA(settings.c_str());  // a change the display made on its own at start-up
+    EXPECT_EQ(Call("Shell", "settingChange").tag, TAG_UNDEFINED);
+    EXPECT_TRUE(WaitForFile(settings, 5000));
+    CloseAndWait(recorded);
+    EXPECT_EQ(frame.tag, TAG_INTEGER);
+}
+
 } // namespace
 } // namespace lumox::testing

@@ -3,6 +3,7 @@
 //                     that it comes first among the thread's windows
 //   --delay-ms N      waits N ms before its first window
 //   --record PATH     writes "<frame handle> <popup handle>" (decimal) to PATH once its windows exist
+//   --settings PATH   writes "setting change" to PATH when its frame receives WM_SETTINGCHANGE
 // The frame is made with CW_USEDEFAULT and shown with the show command the program was given.
 // It ends when its frame is closed, or after a minute so that a failed test leaves nothing behind.
 #include <windows.h>
@@ -16,10 +17,17 @@ namespace {
 
 constexpr UINT_PTR kGiveUpTimer = 1;
 constexpr UINT kGiveUpMs = 60000;
+const char* settingsLog = nullptr;
 
 LRESULT CALLBACK FrameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_TIMER && wParam == kGiveUpTimer) DestroyWindow(window);
     if (message == WM_DESTROY) PostQuitMessage(0);
+    if (message == WM_SETTINGCHANGE && settingsLog != nullptr) {
+        if (FILE* out = std::fopen(settingsLog, "w")) {
+            std::fputs("setting change", out);
+            std::fclose(out);
+        }
+    }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -33,6 +41,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
         if (std::strcmp(__argv[i], "--popup-first") == 0) popupFirst = true;
         else if (std::strcmp(__argv[i], "--delay-ms") == 0 && i + 1 < __argc) delayMs = std::strtoul(__argv[++i], nullptr, 10);
         else if (std::strcmp(__argv[i], "--record") == 0 && i + 1 < __argc) record = __argv[++i];
+        else if (std::strcmp(__argv[i], "--settings") == 0 && i + 1 < __argc) settingsLog = __argv[++i];
     }
     if (delayMs > 0) Sleep(delayMs);
 
