@@ -134,6 +134,21 @@ TEST_F(ShellRun, GivesTheFirstFrameWindowPlacedAsAsked) {
     }
 }
 
+// From script text, the Window construction nests inside the running script.
+TEST_F(ShellRun, AScriptGetsTheWindowAndGoesOn) {
+    const std::string record = PathOf("record.txt");
+    Global("commandLine") = Str(kGuiChild + " --record " + record);
+    const ScriptOutcome outcome = RunScript("var w = Shell.run(commandLine, 1); var after = 'went on'; [typeof w, after].join()");
+    ASSERT_TRUE(outcome.ran) << outcome.error;
+    EXPECT_EQ(outcome.last, "number,went on");
+    const HWND recorded = RecordedFrame(record);
+    ASSERT_NE(recorded, nullptr);
+    const Value w = Global("w");
+    ASSERT_EQ(w.tag, TAG_INTEGER);
+    EXPECT_EQ(reinterpret_cast<HWND>(static_cast<ULONG_PTR>(w.as.integer)), recorded);
+    CloseAndWait(recorded);
+}
+
 TEST_F(ShellRun, GivesNullForAConsoleProgramAndAMissingOne) {
     EXPECT_EQ(CallArgs({Str(kConsoleChild + " order")}).tag, TAG_NULL);
     EXPECT_STREQ(engine->errorBuffer, "");
