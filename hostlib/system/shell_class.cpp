@@ -7,6 +7,7 @@
 #include "engine/context/engine_calls.h"
 #include "engine/core/engine.h"
 #include "engine/strings/string_record.h"
+#include "framework/handles/unique_handle.h"
 #include "framework/window/frame_window.h"
 #include "hostlib/common/system_message.h"
 #include "hostlib/player/player_host.h"
@@ -193,6 +194,18 @@ void SettingChange(MethodCall&) {
     SendMessageTimeoutA(HWND_BROADCAST, WM_SETTINGCHANGE, 0, 0, SMTO_ABORTIFHUNG, kBroadcastTimeoutMs, &ignored);
 }
 
+// The shell asks for confirmation and shows progress, owned by the main frame. Looked up at the
+// call: a system without it does nothing.
+void EmptyRecycleBin(MethodCall&) {
+    using Empty = HRESULT(WINAPI*)(HWND, LPCSTR, DWORD);
+    const framework::UniqueModule shell(LoadLibraryA("Shell32.dll"));
+    if (!shell) return;
+    const auto empty = reinterpret_cast<Empty>(reinterpret_cast<void (*)()>(GetProcAddress(shell.get(), "SHEmptyRecycleBinA")));
+    if (empty == nullptr) return;
+    PlayerHost* host = CurrentPlayerHost();
+    empty(host != nullptr ? host->mainFrame().handle() : nullptr, nullptr, 0);
+}
+
 // Every name not in the table: reads give undefined, assignments are dropped.
 int AnyProperty(Engine&, NativeClass*, void*, SymbolId, int mode, Value& cell) {
     if (mode == PROPERTY_GET) cell = Value::Undefined();
@@ -212,6 +225,7 @@ constexpr std::array kMembers{
     Method("addToRecentDocs", AddToRecentDocs, kClassObject),
     Method("clearRecentDocs", ClearRecentDocs, kClassObject),
     Method("setDesktopWallpaper", SetDesktopWallpaper, kClassObject),
+    Method("emptyRecycleBin", EmptyRecycleBin, kClassObject),
     Method("settingChange", SettingChange, kClassObject),
     Method("getFileVersionInfo", GetFileVersionInfoMember, kClassObject),
     Method("getEnvironmentStrings", EnvironmentNamesMember, kClassObject),
