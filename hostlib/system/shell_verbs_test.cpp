@@ -86,6 +86,28 @@ TEST_F(ShellVerbs, FindExecutableNamesTheAssociatedProgram) {
     EXPECT_TRUE(SameText(Text(found), recorder)) << Text(found);
 }
 
+// Wine's explorer opens a window of class "ExplorerWClass" titled with the folder's name.
+TEST_F(ShellVerbs, ExploreOpensTheFoldersWindow) {
+    const std::string name = "explore-me-" + std::to_string(GetCurrentProcessId());
+    const std::string folder = PathOf(name);
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    Call("Shell", "explore", {Str(folder)});
+    HWND window = nullptr;
+    for (int i = 0; i < 200 && window == nullptr; ++i) {
+        window = FindWindowA("ExplorerWClass", name.c_str());
+        if (window == nullptr) Sleep(50);
+    }
+    ASSERT_NE(window, nullptr);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    const HANDLE explorer = OpenProcess(SYNCHRONIZE, FALSE, process);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    if (explorer != nullptr) {
+        EXPECT_EQ(WaitForSingleObject(explorer, 10000), WAIT_OBJECT_0);
+        CloseHandle(explorer);
+    }
+}
+
 TEST_F(ShellVerbs, MissingFileArgumentsDoNothing) {
     for (const char* verb : {"open", "explore", "print"}) EXPECT_EQ(Call("Shell", verb).tag, TAG_UNDEFINED) << verb;
     Sleep(500);
