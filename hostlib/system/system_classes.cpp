@@ -2,6 +2,7 @@
 
 #include "engine/registry/class_registry.h"
 #include "hostlib/system/pconn_class.h"
+#include "hostlib/system/shell_class.h"
 #include "hostlib/system/sys_info_class.h"
 
 namespace lumox {
@@ -9,6 +10,7 @@ namespace lumox {
 void RegisterSystemClasses(ClassRegistry& registry) {
     registry.entries[REG_SYS_INFO] = RegisterSysInfoClass;
     registry.entries[REG_PCONN] = RegisterPConnClass;
+    registry.entries[REG_SHELL] = RegisterShellClass;
 }
 
 } // namespace lumox
