@@ -6,6 +6,7 @@
 #include "hostlib/streams/stream_classes.h"
 
 #ifdef _WIN32
+#include "hostlib/net/net_classes.h"
 #include "hostlib/system/system_classes.h"
 #endif
 
@@ -18,6 +19,7 @@ void FillHostFamilyEntries(ClassRegistry& registry) {
 #ifdef _WIN32
     // Families that need Windows.
     RegisterSystemClasses(registry);
+    RegisterNetClasses(registry);
 #endif
 }
 
