@@ -96,6 +96,7 @@ TEST_F(SocketScriptTest, PartialSendResumesFromTheBytesNotTaken) {
     streams::Bytes bytes(4 * kWords);
     for (std::uint32_t i = 0; i < kWords; ++i) std::memcpy(bytes.data() + 4 * i, &i, 4);
     Global("s") = NewStringStreamValue(*engine, bytes);
+    const int connection = ResponderConnections();
     ASSERT_TRUE(RunEvents(R"(
 total = s.length; first = -1;
 c = new Socket(); c.create();
@@ -120,8 +121,242 @@ c.connect("127.0.0.1", responderPort);
     EXPECT_EQ(Global("firstPos").as.integer, first.as.integer);
     // The responder holds every byte exactly once, in order.
     ASSERT_TRUE(PumpMessagesUntil(
-        [] { return ReadWorkFile("responder\\conn-0.log").find("client closed") != std::string::npos; }, 20000));
-    EXPECT_TRUE(ReadWorkFile("responder\\conn-0.bin") == std::string(bytes.begin(), bytes.end()));
+        [&] { return ResponderLog(connection).find("client closed") != std::string::npos; }, 20000));
+    EXPECT_TRUE(ResponderReceived(connection) == std::string(bytes.begin(), bytes.end()));
+}
+
+// A connected pair: `server` (accepted from `listener`) and `client`; done once both are ready.
+constexpr std::string_view kConnectedPair = R"(
+server = null; connected = false;
+function ready() { if (server != null && connected) done = true; }
+listener.onAccept = function(e) { server = this.accept(); ready(); };
+client.onConnect = function(e) { connected = true; ready(); };
+client.connect("127.0.0.1", port);
+)";
+constexpr std::int64_t kFionread = 0x4004667F;
+
+class SocketPairTest : public SocketScriptTest {
+protected:
+    void SetUp() override {
+        SocketScriptTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(RunEvents(std::string(kPair) + std::string(kConnectedPair)));
+    }
+    std::int64_t Waiting(const char* socket) {
+        return Call(Global(socket), "ioctl", {Value::Integer(kFionread), Value::Integer(0)}).as.integer;
+    }
+    // Sends text from one end and waits until the other end has it waiting.
+    void SendText(const char* from, const char* to, const std::string& text) {
+        const std::int64_t before = Waiting(to);
+        ASSERT_TRUE(RunScript("w = new StringStream(); w.write(\"" + text + "\"); " + from + ".send(w, 1000);").ran);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return Waiting(to) == before + std::int64_t(text.size()); }, 5000));
+    }
+};
+
+// Wrong arguments give undefined (or false) and leave the socket and the stream as they were.
+TEST_F(SocketPairTest, ArgumentRulesLeaveTheSocketUntouched) {
+    SendText("client", "server", "abc");
+    ASSERT_TRUE(RunScript(R"(
+rs = new StringStream(); full = new StringStream(); full.write("xyz");
+closed = new StringStream(); closed.close(); empty = new StringStream();
+)").ran);
+    struct Case {
+        const char* call;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"server.receive()", "undefined"},
+        {"server.receive(5, 10)", "undefined"},
+        {"server.receive(rs)", "undefined"},
+        {"server.receive(rs, 0)", "undefined"},
+        {"server.receive(rs, -1)", "undefined"},
+        {"server.receive(rs, 2.5)", "undefined"},
+        {"server.receive(rs, \"10\")", "undefined"},
+        {"server.receive(closed, 10)", "undefined"},
+        {"server.receiveFrom(rs, 0)", "undefined"},
+        {"server.receiveFrom(\"rs\", 10)", "undefined"},
+        {"client.send(full)", "undefined"},
+        {"client.send(full, 0)", "undefined"},
+        {"client.send(empty, 10)", "undefined"},
+        {"client.send(closed, 10)", "undefined"},
+        {"client.sendTo(full, 10)", "undefined"},
+        {"client.sendTo(full, 10, port, \"\")", "undefined"},
+        {"client.sendTo(full, 10, port)", "undefined"},
+        {"client.create()", "false"},
+        {"client.connect()", "false"},
+        {"client.connect(\"\", port)", "false"},
+        {"client.connect(5, port)", "false"},
+        {"new Socket().create(0, $SOCK_STREAM, 63, \"not an address\")", "false"},
+        {"new Socket().connect(\"127.0.0.1\", port)", "false"},
+    };
+    for (const Case& c : cases) {
+        const ScriptOutcome outcome = RunScript(std::string("r = ") + c.call + "; '' + r;");
+        ASSERT_TRUE(outcome.ran) << c.call << ": " << outcome.error;
+        EXPECT_EQ(outcome.last, c.expected) << c.call;
+    }
+    EXPECT_EQ(Waiting("server"), 3);
+    EXPECT_EQ(RunScript("rs.length + ' ' + full.getPos").last, "0 0");
+    PumpFor(100);
+    EXPECT_EQ(Waiting("server"), 3); // the sends sent nothing
+
+    // A huge count is capped, not allocated: the bytes waiting come.
+    EXPECT_EQ(RunScript("server.receive(rs, 1099511627776) + ' ' + rs").last, "3 abc");
+}
+
+TEST_F(SocketPairTest, OptionsRoundTrip) {
+    struct Case {
+        const char* set;
+        const char* get;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"client.setSockOpt(4098, 65536)", "client.getSockOpt(4098) >= 65536", "true"}, // SO_RCVBUF
+        {"client.setSockOpt(8, 1)", "client.getSockOpt(8, 65535) != 0", "true"},       // SO_KEEPALIVE
+        {"client.setSockOpt(8, 0)", "client.getSockOpt(8)", "0"},
+        {"client.setSockOpt(1, 1, 6)", "client.getSockOpt(1, 6) != 0", "true"},        // TCP_NODELAY
+        {"client.setSockOpt(1, 0, 6)", "client.getSockOpt(1, 6)", "0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunScript(c.set).last, "true") << c.set;
+        EXPECT_EQ(RunScript(c.get).last, c.expected) << c.get;
+    }
+    EXPECT_EQ(RunScript("new Socket().getSockOpt(4098)").last, "0"); // no socket
+    EXPECT_EQ(RunScript("client.getPeerName().port == port && client.getPeerName().address").last, "127.0.0.1");
+    EXPECT_EQ(RunScript("typeof new Socket().getPeerName()").last, "undefined");
+    EXPECT_EQ(RunScript("client.shutDown() + ' ' + new Socket().shutDown()").last, "true false");
+}
+
+TEST_F(SocketScriptTest, ByteOrderOnTheClassAndOnAnInstance) {
+    struct Case {
+        const char* call;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"htons(0x1234)", "13330"},      {"htonl(1)", "16777216"},        {"htonl(-1)", "4294967295"},
+        {"ntohs(0x3412)", "4660"},       {"ntohl(16777216)", "1"},        {"htons(0x12345678)", "30806"},
+        {"htonl(0x100000001)", "16777216"}, {"htons(80.9)", "20480"},     {"typeof Socket.htons()", "undefined"},
+    };
+    for (const Case& c : cases) {
+        const std::string call = c.call;
+        const bool typeOf = call.rfind("typeof", 0) == 0;
+        EXPECT_EQ(RunScript(typeOf ? call : "Socket." + call).last, c.expected) << "Socket." << call;
+        if (!typeOf) {
+            EXPECT_EQ(RunScript("new Socket()." + call).last, c.expected) << "instance " << call;
+        }
+    }
+    EXPECT_EQ(RunScript("typeof Socket.error + ' ' + typeof new Socket().error").last, "number number");
+    EXPECT_EQ(RunScript("'' + Socket + ' ' + new Socket() + ' ' + Socket() + ' ' + [$FD_READ, $FD_WRITE, $FD_OOB, "
+                        "$FD_ACCEPT, $FD_CONNECT, $FD_CLOSE, $SOCK_STREAM, $SOCK_DGRAM].join()")
+                  .last,
+              "[object Socket] [object Socket] [object Socket] 1,2,4,8,16,32,1,2");
+    EXPECT_EQ(RunScript("typeof Socket.create").last, "undefined"); // instance members only
+}
+
+TEST_F(SocketScriptTest, HandlerPropertiesKeepTheirFunction) {
+    const ScriptOutcome outcome = RunScript(R"(
+s = new Socket();
+a = typeof s.onReceive;
+function h(e) {}
+s.onReceive = h;
+s.onReceive = 5;
+s.onClose = "text";
+a + " " + (s.onReceive == h) + " " + typeof s.onClose;
+)");
+    EXPECT_EQ(outcome.last, "undefined true undefined") << outcome.error;
+}
+
+// ---- the responder's cases ----
+
+TEST_F(SocketScriptTest, OutOfBandByteAndClosesMidTransfer) {
+    struct Case {
+        const char* transcript;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"([{"send": "ab"}, {"pause": 0.3}, {"send": "!", "mode": "oob"}, {"pause": 0.3}, {"close": "graceful"}])",
+         "oob 0 1 !|close ab"},
+        {R"([{"send": "hel", "mode": "bytewise"}, {"pause": 0.3}, {"close": "graceful"}])", "close hel"},
+        {R"([{"send": "hello"}, {"pause": 0.3}, {"close": "reset"}])", "close hello"},
+    };
+    for (const Case& c : cases) {
+        SetTranscript(c.transcript);
+        Global("done") = Value::Boolean(false);
+        sink.texts.clear();
+        ASSERT_TRUE(RunEvents(R"(
+got = new StringStream(); oob = new StringStream();
+c = new Socket(); c.create();
+c.onReceive = function(e) { this.receive(got, 100); };
+c.onOOBData = function(e) { trace("oob " + e + " " + this.receive(oob, 1, 1) + " " + oob); };
+c.onClose = function(e) {
+    while (this.receive(got, 100) > 0) {}
+    last = this.receive(got, 100);
+    trace("close " + got + (last == 0 || last == -1 ? "" : " then " + last));
+    this.close(); done = true;
+};
+c.connect("127.0.0.1", responderPort);
+)")) << c.transcript;
+        std::string trace;
+        for (const auto& line : sink.texts) trace += (trace.empty() ? "" : "|") + line;
+        EXPECT_EQ(trace, c.expected) << c.transcript;
+    }
+}
+
+// ---- destruction during events and collections ----
+
+TEST_F(SocketPairTest, AHandlerMayCloseDeleteOrDropItsOwnSocket) {
+    const char* actions[] = {"this.close();", "delete server;", "server = null;"};
+    for (const char* action : actions) {
+        Global("done") = Value::Boolean(false);
+        ASSERT_TRUE(RunEvents(std::string(kPair) + std::string(kConnectedPair))) << action;
+        Global("done") = Value::Boolean(false);
+        ASSERT_TRUE(RunScript(std::string("calls = 0; server.onReceive = function(e) { calls++; ") + action +
+                              " Hooks.collect(); done = true; };")
+                        .ran);
+        ASSERT_TRUE(RunScript("w = new StringStream(); w.write('abc'); client.send(w, 3);").ran);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return Done(); }, 5000)) << action;
+        ASSERT_TRUE(RunScript("client.send(w, 3);").ran);
+        PumpFor(200);
+        EXPECT_EQ(RunScript("calls").last, "1") << action;
+        EXPECT_EQ(std::string(engine->errorBuffer), "") << action;
+    }
+}
+
+TEST_F(SocketScriptTest, AnUnreachableSocketClosesAtTheNextCollection) {
+    SetTranscript("[]"); // reads until the client closes
+    const int first = ResponderConnections();
+    ASSERT_TRUE(RunEvents(R"(
+kept = new Socket(); kept.create();
+kept.onConnect = function(e) { keptUp = true; if (dropUp) done = true; };
+pending = new Socket(); pending.create();
+pending.onConnect = function(e) { pending = null; dropUp = true; if (keptUp) done = true; };
+keptUp = false; dropUp = false;
+kept.connect("127.0.0.1", responderPort);
+pending.connect("127.0.0.1", responderPort);
+)"));
+    // Collections close only the socket no longer reached (its handler dropped the last reference).
+    ASSERT_TRUE(RunScript("Hooks.collect(); Hooks.collect();").ran);
+    ASSERT_EQ(ResponderConnections(), first + 2);
+    auto closedCount = [&] {
+        int closed = 0;
+        for (int k = first; k < first + 2; ++k) closed += ResponderLog(k).find("client closed") != std::string::npos;
+        return closed;
+    };
+    ASSERT_TRUE(PumpMessagesUntil([&] { return closedCount() >= 1; }, 5000));
+    PumpFor(300);
+    EXPECT_EQ(closedCount(), 1);
+    EXPECT_EQ(RunScript("kept.getPeerName().port == responderPort").last, "true");
+}
+
+TEST_F(SocketPairTest, AThrowingHandlerLeavesItsErrorAndTheNextEventFires) {
+    ASSERT_TRUE(RunScript(R"(
+calls = 0; sink = new StringStream();
+server.onReceive = function(e) { calls++; this.receive(sink, 1); if (calls == 1) throw "first failed"; done = true; };
+done = false;
+w = new StringStream(); w.write("ab"); client.send(w, 2);
+)").ran);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return Done(); }, 5000)) << Trace();
+    EXPECT_EQ(RunScript("calls + ' ' + sink").last, "2 ab");
+    EXPECT_NE(Trace().find("first failed"), std::string::npos) << Trace();
 }
 
 } // namespace

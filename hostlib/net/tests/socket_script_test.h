@@ -35,6 +35,20 @@ inline std::string ReadWorkFile(const std::string& name) {
     text << in.rdbuf();
     return text.str();
 }
+// How many connections the responder has had (its conn-K files, K counting from 0); a test's own
+// connections are the ones after that.
+inline int ResponderConnections() {
+    int n = 0;
+    while (std::ifstream(WorkPath("responder\\conn-" + std::to_string(n) + ".log"))) ++n;
+    return n;
+}
+inline std::string ResponderLog(int connection) {
+    return ReadWorkFile("responder\\conn-" + std::to_string(connection) + ".log");
+}
+inline std::string ResponderReceived(int connection) {
+    return ReadWorkFile("responder\\conn-" + std::to_string(connection) + ".bin");
+}
+
 // The responder's transcript for the connections that come next (a JSON list of steps).
 inline void SetTranscript(const std::string& json) {
     std::ofstream(WorkPath("responder\\transcript.json"), std::ios::binary) << json;
