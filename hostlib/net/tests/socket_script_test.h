@@ -6,6 +6,7 @@
 
 #include "engine/binding/class_binding.h"
 #include "engine/heap/heap.h"
+#include "hostlib/net/winsock_session.h"
 #include "hostlib/testing/host_class_test.h"
 
 #include <winsock2.h>
@@ -14,6 +15,7 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -72,11 +74,9 @@ bool PumpMessagesUntil(Done&& done, DWORD ms) {
 template <typename Base>
 class SocketScriptFixture : public Base {
 protected:
-    static void SetUpTestSuite() {
-        WSADATA data;
-        WSAStartup(MAKEWORD(1, 1), &data);
-    }
-    static void TearDownTestSuite() { WSACleanup(); }
+    static void SetUpTestSuite() { winsock = std::make_unique<WinsockSession>(); }
+    static void TearDownTestSuite() { winsock.reset(); }
+    static inline std::unique_ptr<WinsockSession> winsock;
 
     void SetUp() override {
         Base::SetUp();
