@@ -359,5 +359,27 @@ w = new StringStream(); w.write("ab"); client.send(w, 2);
     EXPECT_NE(Trace().find("first failed"), std::string::npos) << Trace();
 }
 
+TEST_F(SocketPairTest, EventsQueuedForAClosedSocketReachNoNewerSocket) {
+    ASSERT_TRUE(RunScript(R"(
+function report(e) { trace("event " + e); }
+server.onReceive = report; server.onClose = report;
+w = new StringStream(); w.write("x"); client.send(w, 1); client.shutDown(1);
+)").ran);
+    Sleep(300); // the server's read and close events are queued now, not yet dispatched
+    const ScriptOutcome outcome = RunScript(R"(
+server.close();
+fresh = [];
+for (i = 0; i < 8; i++) {
+    f = new Socket(); f.create();
+    f.onReceive = report; f.onClose = report;
+    fresh[i] = f;
+}
+fresh.length;
+)");
+    ASSERT_TRUE(outcome.ran) << outcome.error;
+    PumpFor(400);
+    EXPECT_EQ(Trace(), "");
+}
+
 } // namespace
 } // namespace lumox::testing
