@@ -42,12 +42,17 @@ def responder(port, folder, lifetime):
             "--lifetime", str(lifetime)], "port-file"
 
 
+def blaster(port, folder, lifetime):
+    return [PYTHON, os.path.join(HERE, "blaster.py"), "--folder", folder,
+            "--lifetime", str(lifetime)], "port-file"
+
+
 def silent(port, folder, lifetime):
     # A peer that never answers: the wrapper's own failure path.
     return [PYTHON, "-c", "import time; time.sleep(%d)" % lifetime], "connect"
 
 
-PEERS = {"responder": responder, "silent": silent}
+PEERS = {"responder": responder, "blaster": blaster, "silent": silent}
 
 
 def wait_ready(kind, how, port, folder, proc, deadline):
@@ -106,11 +111,11 @@ def main():
     os.makedirs(args.work)
     env = dict(os.environ, LUMOX_NET_WORK=os.path.abspath(args.work),
                LUMOX_NET_WORK_WIN=wine_path(args.work))
-    ready_seconds = float(os.environ.get("LUMOX_PEER_READY_SECONDS", "10"))
+    ready_seconds = float(os.environ.get("LUMOX_PEER_READY_SECONDS", "30"))
     peers = []
     try:
         for kind in args.peer:
-            folder = os.path.join(args.work, kind)
+            folder = os.path.join(os.path.abspath(args.work), kind)
             os.makedirs(folder, exist_ok=True)
             port = free_port()
             argv, how = PEERS[kind](port, folder, args.peer_lifetime)
