@@ -224,6 +224,12 @@ TEST_F(SocketPairTest, OptionsRoundTrip) {
     EXPECT_EQ(RunScript("client.getPeerName().port == port && client.getPeerName().address").last, "127.0.0.1");
     EXPECT_EQ(RunScript("typeof new Socket().getPeerName()").last, "undefined");
     EXPECT_EQ(RunScript("client.shutDown() + ' ' + new Socket().shutDown()").last, "true false");
+    // A port is taken as 16 bits: the listener's port plus 65536 is the listener's port again.
+    EXPECT_EQ(RunScript("t = new Socket(); '' + t.create(port + 65536, $SOCK_STREAM, 63, '127.0.0.1') + ' ' + t.error")
+                  .last,
+              "false 10048");
+    EXPECT_EQ(RunScript("t.create(65536 * 3, $SOCK_STREAM, 63, '127.0.0.1') + ' ' + (t.getSockName().port != port)").last,
+              "true true");
 }
 
 TEST_F(SocketScriptTest, ByteOrderOnTheClassAndOnAnInstance) {
