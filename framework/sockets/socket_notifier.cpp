@@ -66,10 +66,9 @@ bool SocketNotifier::select(int slot, SOCKET socket, long events) {
 void SocketNotifier::release(int slot, SOCKET socket) {
     WSAAsyncSelect(socket, handle(), 0, 0);
     slots_[slot] = {nullptr, INVALID_SOCKET, true};
-    // Posted after every event already queued for the socket, so it comes back after them.
-    if (!PostMessageW(handle(), kRetireMessage, static_cast<WPARAM>(slot), 0)) {
-        // Without the message the number stays out of use: safe, only one number fewer.
-    }
+    // Posted after every event already queued for the socket, so it comes back after them. If it
+    // cannot be posted the number simply stays out of use.
+    PostMessageW(handle(), kRetireMessage, static_cast<WPARAM>(slot), 0);
 }
 
 LRESULT SocketNotifier::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
