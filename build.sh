@@ -124,9 +124,17 @@ run_bench_win32() {
             relative=${program#"$1/"}
             [ -e "$2/${relative%.exe}" ] && continue
             echo "== $(basename "$program") (under Wine)"
-            "$1/wine-run" "$program" || rc=1
+            if [ -f "$program.peers" ]; then
+                # A bench with peers runs under the network test bed'"'"'s peer wrapper.
+                peers=()
+                while read -r kind; do [ -n "$kind" ] && peers+=(--peer "$kind"); done <"$program.peers"
+                /usr/bin/python3 "$3/tests/net/run_with_peers.py" --work "$program.work" "${peers[@]}" \
+                    --timeout 600 -- "$1/wine-run" "$program" || rc=1
+            else
+                "$1/wine-run" "$program" || rc=1
+            fi
         done < <(find "$1/bench" -type f -name "bench-*.exe" -print0 | sort -z)
-        exit $rc' bench "$tree" "$builds/release"
+        exit $rc' bench "$tree" "$builds/release" "$root"
 }
 
 print_summary() {

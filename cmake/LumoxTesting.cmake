@@ -4,6 +4,7 @@
 #   lumox_add_fuzzer(name SOURCE f.cpp CORPUS dir [LIBS lib ...])
 #   lumox_add_script_tests(DIR dir COMMAND cmd ...)
 #   lumox_add_family_script_tests(family)
+#   lumox_add_net_gtest(name ...)           network tests (tests/net/LumoxNetTesting.cmake)
 #
 # In the fuzz tree only fuzz targets are built; elsewhere fuzz targets are skipped.
 
@@ -117,3 +118,6 @@ endfunction()
 
 # Test movies generated at build time: lumox_add_test_movie(...), documented in its file.
 include(${CMAKE_SOURCE_DIR}/tests/movies/LumoxTestMovie.cmake)
+
+# Network tests with their peers: lumox_add_net_gtest(...), documented in its file.
+include(${CMAKE_SOURCE_DIR}/tests/net/LumoxNetTesting.cmake)

@@ -9,6 +9,7 @@
 
 #ifdef _WIN32
 #include "hostlib/com/com_classes.h"
+#include "hostlib/net/net_classes.h"
 #include "hostlib/registry/registry_classes.h"
 #include "hostlib/system/system_classes.h"
 #endif
@@ -24,6 +25,7 @@ void FillHostFamilyEntries(ClassRegistry& registry) {
 #ifdef _WIN32
     // Families that need Windows.
     RegisterComClasses(registry);
+    RegisterNetClasses(registry);
     RegisterRegistryClasses(registry);
     RegisterSystemClasses(registry);
 #endif

@@ -13,7 +13,7 @@ packages=(
   libgtest-dev googletest
   clang-14 libclang-rt-14-dev
   openssl
-  python3
+  python3 iproute2
   lua5.4 duktape mujs
 )
 

@@ -4,6 +4,7 @@
 # The session is one Xvfb screen (1280x1024, 24 bits) and one persistent wine server, started
 # before any other Wine command and stopped at the end, so that every test program starts fast
 # and every window has a display. The tree's prefix is made on first use and reused afterwards.
+# Everything after Xvfb runs in a private network namespace with only loopback (see below).
 set -uo pipefail
 
 build_dir=$(cd "$1" && pwd); shift
@@ -13,8 +14,33 @@ if [ -z "${LUMOX_IN_XVFB:-}" ]; then
     # A display number of our own: concurrent "xvfb-run -a" runs can race for the same one.
     num=$(( 100 + $$ % 800 ))
     while [ -e "/tmp/.X${num}-lock" ]; do num=$(( num + 1 )); done
-    LUMOX_IN_XVFB=1 exec xvfb-run -n "$num" -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    LUMOX_IN_XVFB=1 LUMOX_OWN_XVFB=1 exec xvfb-run -n "$num" -s "-screen 0 1280x1024x24 -nolisten tcp" \
         "$0" "$build_dir" "$@"
+fi
+
+# A private network namespace with only loopback, entered after Xvfb (which stays outside: X clients
+# reach it through its socket file) and before the wine server, which owns every socket of its
+# programs. The namespace's first process is a plain shell ("xvfb-run" there never hears Xvfb's
+# ready signal); its own PID namespace ends every process left in it, peers included, when the
+# session ends. Skipped when the caller brings its own display or the session is already inside.
+# LUMOX_NET_NAMESPACE=1 tells the network tests the namespace is there.
+if [ -n "${LUMOX_OWN_XVFB:-}" ] && [ -z "${LUMOX_NET_NAMESPACE:-}" ]; then
+    unset LUMOX_OWN_XVFB
+    if unshare --net --pid --fork --mount --mount-proc true 2>/dev/null; then
+        LUMOX_NET_NAMESPACE=1 LUMOX_NET_NAMESPACE_NEW=1 exec unshare --net --pid --fork --mount --mount-proc \
+            bash -c '"$@" & wait $!' wine-session "$0" "$build_dir" "$@"
+    elif [ "$(id -u)" = 0 ]; then
+        echo "wine-session: cannot make a private network namespace (unshare failed)" >&2
+        exit 1
+    else
+        echo "wine-session: no right to make a network namespace; network tests will be skipped" >&2
+    fi
+fi
+unset LUMOX_OWN_XVFB
+if [ -n "${LUMOX_NET_NAMESPACE_NEW:-}" ]; then
+    unset LUMOX_NET_NAMESPACE_NEW
+    ip link set lo up || { echo "wine-session: cannot bring up loopback in the namespace" >&2; exit 1; }
+    export LUMOX_NET_NAMESPACE
 fi
 
 . "$build_dir/wine-env.sh"

@@ -170,3 +170,12 @@ const streams::Bytes* StringStreamContent(const Value& value) {
 }
 
 } // namespace lumox
+
+namespace lumox {
+
+streams::StringStream* OpenStringStream(const Value& value) {
+    auto* instance = static_cast<Instance*>(InstanceOf(value, kStringStream));
+    return instance != nullptr ? instance->open() : nullptr;
+}
+
+} // namespace lumox

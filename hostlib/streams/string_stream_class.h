@@ -11,6 +11,10 @@ namespace lumox {
 
 struct Engine;
 
+namespace streams {
+class StringStream;
+}
+
 // Binds `StringStream` and the constants $STREAM_IN, $STREAM_OUT and $STREAM_EOF.
 void RegisterStringStreamClass(Engine& engine);
 
@@ -21,6 +25,10 @@ Value NewStringStreamValue(Engine& engine, streams::Bytes bytes);
 // The whole content of an open StringStream object, whatever its positions (which stay as they
 // were); null when the value is not one.
 const streams::Bytes* StringStreamContent(const Value& value);
+
+// The stream of an open StringStream object, for classes that read from its read position and
+// write at its write position (a socket's send and receive); null when the value is not one.
+streams::StringStream* OpenStringStream(const Value& value);
 
 // Whether the value is a StringStream object, open or closed.
 bool IsStringStreamValue(const Value& value);

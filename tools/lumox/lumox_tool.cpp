@@ -26,6 +26,10 @@
 #include "engine/vm/debug_info.h"
 #include "hostlib/host_classes.h"
 
+#ifdef _WIN32
+#include "hostlib/net/winsock_session.h"
+#endif
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -342,6 +346,10 @@ int ClassesCommand(bool json) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Socket scripts need Winsock, started by the program that embeds the engine (as the player).
+    const lumox::WinsockSession winsock;
+#endif
     if (argc < 2) {
         return Usage();
     }

@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <winsock2.h>
 #include <windows.h>
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -468,6 +470,57 @@ TEST_F(BridgePackage, FullscreenTrueCoversTheScreenOtherKeepsItFalseFramesItAgai
     EXPECT_TRUE(framed.style & WS_THICKFRAME) << std::hex << framed.style;
     EXPECT_TRUE(framed.style & WS_CAPTION) << std::hex << framed.style;
     EXPECT_FALSE(EqualRect(&framed.rect, &screen));
+}
+
+// A Socket in the player: the start-up module listens on 127.0.0.1 and traces its port, this
+// program connects and sends, the script's onReceive collects the bytes and saves them once the
+// connection closes. Only inside the session's private network namespace.
+TEST_F(BridgePackage, ASocketScriptReceivesBytesWhileThePlayerRuns) {
+    if (std::getenv("LUMOX_NET_NAMESPACE") == nullptr || std::string(std::getenv("LUMOX_NET_NAMESPACE")) != "1")
+        GTEST_SKIP() << "not inside the private network namespace of a Wine session";
+    WSADATA data;
+    ASSERT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
+    const std::string saved = dir_ + "received.bin";
+    std::string scriptPath;
+    for (char c : saved) scriptPath += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    modules["Initialize"] = "var path = \"" + scriptPath + "\";\n"
+                            "got = new StringStream();\n"
+                            "listener = new Socket(); listener.create(0, $SOCK_STREAM, 63, \"127.0.0.1\"); listener.listen();\n"
+                            "listener.onAccept = function(e) {\n"
+                            "  server = this.accept();\n"
+                            "  server.onReceive = function(e) { this.receive(got, 4096); };\n"
+                            "  server.onClose = function(e) { while (this.receive(got, 4096) > 0) {} got.saveToFile(path); };\n"
+                            "};\n"
+                            "trace(\"port \" + listener.getSockName().port);\n"
+                            "true;\n";
+    std::string sent;
+    for (int i = 0; i < 20000; ++i) sent += static_cast<char>('a' + i % 26);
+    bool delivered = false, closed = false;
+    const test::WatchedRun run = play(pack("plain"), [&](DWORD process) {
+        if (closed) return;
+        if (!delivered) {
+            const auto lines = trace();
+            if (lines.empty() || lines[0].rfind("port ", 0) != 0) return;
+            SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(static_cast<u_short>(std::stoi(lines[0].substr(5))));
+            EXPECT_EQ(connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+            EXPECT_EQ(send(s, sent.data(), static_cast<int>(sent.size()), 0), static_cast<int>(sent.size()));
+            closesocket(s);
+            delivered = true;
+            return;
+        }
+        if (readWholeFile(saved).size() < sent.size()) return;
+        closed = true;
+        PostMessageA(test::windowOf(process, "LumoxMainFrame", false), WM_CLOSE, 0, 0);
+    });
+    WSACleanup();
+    EXPECT_TRUE(delivered) << "the port never showed in the trace";
+    EXPECT_TRUE(closed) << "the bytes were never saved";
+    EXPECT_TRUE(readWholeFile(saved) == sent);
+    EXPECT_EQ(run.exitCode, 0u);
 }
 
 } // namespace

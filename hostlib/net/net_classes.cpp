@@ -1,0 +1,10 @@
+#include "hostlib/net/net_classes.h"
+
+#include "engine/registry/class_registry.h"
+#include "hostlib/net/socket_class.h"
+
+namespace lumox {
+
+void RegisterNetClasses(ClassRegistry& registry) { registry.entries[REG_SOCKET] = RegisterSocketClass; }
+
+} // namespace lumox
