@@ -3,7 +3,7 @@
 #include "shell/app/hook_run.h"
 #include "shell/app/install_hook.h"
 #include "shell/app/script_engine_setup.h"
-#include "engine/context/script_context.h"
+#include "engine/context/environment_context.h"
 #include "shell/package/win32_registry_profile.h"
 #include "shell/package/win32_resources.h"
 
@@ -92,7 +92,7 @@ bool PlayerApp::startNormally() {
     // and the trace file, which closes with the context at close.
     modules_ = std::make_unique<package::ModuleCache>(resources_, report);
     window_.moduleResource = [this](std::string_view name) { return modules_->moduleResource(name); };
-    window_.createContext = [] { return CreateContext(); };
+    window_.createContext = [] { return CreateContextFromEnvironment(); };
     window_.traceSink = [this]() -> TraceSink* { return traceFile_.get(); };
     window_.onClosing = [this] { traceFile_.reset(); };
     if (window_.start(*this, run_->settings, run_->movieList, run_->temporaryFolder->path())) return true;
