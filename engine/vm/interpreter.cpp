@@ -319,196 +319,334 @@ void Binary(Machine& m, Op op) {
 
 bool Jump(const Value& v) { return static_cast<std::uint32_t>(v.as.integer) != 0; }
 
-// Runs until END or the outermost RET. Every case keeps the registers in m current, so a runtime
-// error can be caught at a script try frame from any instruction.
+// The dispatch: with GCC and Clang each instruction ends in a jump of its own through a table of
+// labels, which the processor predicts far better than the one jump of a switch; elsewhere it is
+// a switch in a loop. LX_CASE opens an instruction, LX_NEXT goes on to the next one.
+#if defined(__GNUC__)
+#define LX_COMPUTED_GOTO 1
+#define LX_CASE(op) op_##op
+#define LX_DEFAULT op_default
+#define LX_NEXT                                          \
+    do {                                                 \
+        word = *pc++;                                    \
+        goto *kDispatch[static_cast<std::uint8_t>(word)]; \
+    } while (0)
+#else
+#define LX_COMPUTED_GOTO 0
+#define LX_CASE(op) case op
+#define LX_DEFAULT default
+#define LX_NEXT continue
+#endif
+
+// Runs until END or the outermost RET. The hot instructions keep the top, the position, the frame
+// and the operand limit in locals; every other instruction, and every path that can raise, first
+// writes them back to m (SAVE) and reads them again after (LOAD), so that m is current whenever
+// a runtime error can be caught at a script try frame.
 void Execute(Machine& m, bool collectAtEnd) {
     Engine& e = m.engine;
-    for (;;) {
-        const std::uint32_t word = *m.pc++;
-        switch (static_cast<std::uint8_t>(word)) {
-        case OP_PUSH0: Push(m, Value::Integer(0)); break;
-        case OP_PUSH1: Push(m, Value::Integer(1)); break;
-        case OP_PUSH2: Push(m, Value::Integer(2)); break;
-        case OP_PUSH3: Push(m, Value::Integer(3)); break;
-        case OP_PUSHINT: Push(m, Value::Integer(Signed(*m.pc++))); break;
-        case OP_PUSHUNDEF: Push(m, Value::Undefined()); break;
-        case OP_PUSHFALSE: Push(m, Value::Boolean(false)); break;
-        case OP_PUSHTRUE: Push(m, Value::Boolean(true)); break;
-        case OP_PUSHNULL: Push(m, Value::Null()); break;
-        case OP_PUSHCONST: Push(m, e.constants[*m.pc++]); break;
-        case OP_NOP: break;
+    Value* sp = m.sp;
+    const std::uint32_t* pc = m.pc;
+    Value* fp = m.fp;
+    Value* limit = m.limit;
+    std::uint32_t word = 0;
+#define SAVE() (m.sp = sp, m.pc = pc)
+#define LOAD() (sp = m.sp, pc = m.pc, fp = m.fp, limit = m.limit)
+#define NEED(k)                     \
+    if (limit - sp < (k)) {         \
+        SAVE();                     \
+        Fault(m);                   \
+    }
+#define PUSH(v)                           \
+    do {                                  \
+        if (sp - e.stackCells < 1) {      \
+            SAVE();                       \
+            StackOverflow(m);             \
+        }                                 \
+        CopyCell(*sp--, (v));             \
+    } while (0)
+// A local or frame slot operand, checked against the frame's counts.
+#define LOCAL_AT(k) (((k) < 0 || static_cast<std::uint32_t>(k) >= frame::Locals(fp)) ? (SAVE(), Fault(m), fp[0]) : fp[-kFrameHeaderCells - (k)])
+#define SLOT_AT(k) (((k) < 0 || static_cast<std::uint32_t>(k) >= frame::Slots(fp)) ? (SAVE(), Fault(m), fp[0]) : fp[(k) + 1])
+// Runs a statement with m current, then reads the registers back.
+#define COLD(statement) \
+    do {                \
+        SAVE();         \
+        statement;      \
+        LOAD();         \
+    } while (0)
 
-        case OP_GETLOCAL: Push(m, Local(m, Signed(*m.pc++))); break;
-        case OP_SETLOCAL: {
-            Value& local = Local(m, Signed(*m.pc++));
-            Need(m, 1);
-            CopyCell(local, *++m.sp);
-            break;
+#if LX_COMPUTED_GOTO
+    static_assert(kFirstOpcode == 0x21 && kLastOpcode == 0x70, "the dispatch table lists opcodes 0x21 to 0x70");
+#define LX_D1 &&op_default
+#define LX_D2 LX_D1, LX_D1
+#define LX_D4 LX_D2, LX_D2
+#define LX_D8 LX_D4, LX_D4
+#define LX_D16 LX_D8, LX_D8
+#define LX_D32 LX_D16, LX_D16
+#define LX_D64 LX_D32, LX_D32
+#define LX_D128 LX_D64, LX_D64
+    static const void* const kDispatch[256] = {
+        LX_D32, LX_D1,  // 0x00 to 0x20
+        &&op_OP_CALLNAME, &&op_OP_LOADVAR, &&op_OP_ADD2, &&op_OP_INC, &&op_OP_JT, &&op_OP_JF,
+        &&op_OP_THROW, &&op_OP_ENDTRY, &&op_OP_TRY, &&op_OP_ENDWITH, &&op_OP_WITH, &&op_OP_GETSLOT,
+        &&op_OP_ENTER, &&op_OP_LOCALS, &&op_OP_DELELEM, &&op_OP_DELPROP, &&op_OP_NEW, &&op_OP_TYPEOF,
+        &&op_OP_RET, &&op_OP_CALL, &&op_OP_JMP, &&op_OP_CALLMETHOD, &&op_OP_JTRUTHY, &&op_OP_JFALSY,
+        &&op_OP_USHR, &&op_OP_SHR, &&op_OP_SHL, &&op_OP_XOR, &&op_OP_OR, &&op_OP_NOT,
+        &&op_OP_AND, &&op_OP_NEG, &&op_OP_MOD, &&op_OP_DIV, &&op_OP_MUL, &&op_OP_ADD,
+        &&op_OP_SUB, &&op_OP_SNE, &&op_OP_SEQ, &&op_OP_GE, &&op_OP_LE, &&op_OP_GT,
+        &&op_OP_LT, &&op_OP_NE, &&op_OP_EQ, &&op_OP_ENUM, &&op_OP_SETELEM, &&op_OP_GETELEM,
+        &&op_OP_SETPROP, &&op_OP_GETPROP, &&op_OP_SETLOCAL, &&op_OP_GETLOCAL, &&op_OP_SETARG, &&op_OP_GETARG,
+        &&op_OP_SETGLOBAL, &&op_OP_GETGLOBAL, &&op_OP_PUSHINT, &&op_OP_PUSH3, &&op_OP_PUSH2, &&op_OP_PUSH1,
+        &&op_OP_PUSH0, &&op_OP_PUSHUNDEF, &&op_OP_PUSHFALSE, &&op_OP_PUSHTRUE, &&op_OP_PUSHNULL, &&op_OP_PUSHCONST,
+        &&op_OP_ROLL, &&op_OP_SWAP, &&op_OP_SINK, &&op_OP_DROP, &&op_OP_POP, &&op_OP_DUP,
+        &&op_OP_NOP, &&op_OP_END, &&op_OP_HALT, &&op_OP_SETVAR, &&op_OP_DELVAR, &&op_OP_DELGLOBAL,
+        &&op_OP_DELLOCAL, &&op_OP_DELARG,
+        LX_D128, LX_D8, LX_D4, LX_D2, LX_D1,  // 0x71 to 0xFF
+    };
+    LX_NEXT;
+#else
+    for (;;) {
+        word = *pc++;
+        switch (static_cast<std::uint8_t>(word)) {
+#endif
+        LX_CASE(OP_PUSH0): PUSH(Value::Integer(0)); LX_NEXT;
+        LX_CASE(OP_PUSH1): PUSH(Value::Integer(1)); LX_NEXT;
+        LX_CASE(OP_PUSH2): PUSH(Value::Integer(2)); LX_NEXT;
+        LX_CASE(OP_PUSH3): PUSH(Value::Integer(3)); LX_NEXT;
+        LX_CASE(OP_PUSHINT): {
+            const std::int32_t n = Signed(*pc++);
+            PUSH(Value::Integer(n));
+            LX_NEXT;
         }
-        case OP_GETARG: Push(m, Slot(m, Signed(*m.pc++))); break;
-        case OP_SETARG: {
-            Value& slot = Slot(m, Signed(*m.pc++));
-            Need(m, 1);
-            CopyCell(slot, *++m.sp);
-            break;
+        LX_CASE(OP_PUSHUNDEF): PUSH(Value::Undefined()); LX_NEXT;
+        LX_CASE(OP_PUSHFALSE): PUSH(Value::Boolean(false)); LX_NEXT;
+        LX_CASE(OP_PUSHTRUE): PUSH(Value::Boolean(true)); LX_NEXT;
+        LX_CASE(OP_PUSHNULL): PUSH(Value::Null()); LX_NEXT;
+        LX_CASE(OP_PUSHCONST): {
+            const std::uint32_t k = *pc++;
+            PUSH(e.constants[k]);
+            LX_NEXT;
         }
-        case OP_GETSLOT: {
-            Need(m, 1);
-            Value& top = m.sp[1];
+        LX_CASE(OP_NOP): LX_NEXT;
+
+        LX_CASE(OP_GETLOCAL): {
+            const std::int32_t k = Signed(*pc++);
+            const Value& local = LOCAL_AT(k);
+            PUSH(local);
+            LX_NEXT;
+        }
+        LX_CASE(OP_SETLOCAL): {
+            const std::int32_t k = Signed(*pc++);
+            Value& local = LOCAL_AT(k);
+            NEED(1);
+            CopyCell(local, *++sp);
+            LX_NEXT;
+        }
+        LX_CASE(OP_GETARG): {
+            const std::int32_t k = Signed(*pc++);
+            const Value& slot = SLOT_AT(k);
+            PUSH(slot);
+            LX_NEXT;
+        }
+        LX_CASE(OP_SETARG): {
+            const std::int32_t k = Signed(*pc++);
+            Value& slot = SLOT_AT(k);
+            NEED(1);
+            CopyCell(slot, *++sp);
+            LX_NEXT;
+        }
+        LX_CASE(OP_GETSLOT): {
+            NEED(1);
+            Value& top = sp[1];
             const bool inRange = top.tag == TAG_INTEGER && top.as.integer >= 0 &&
-                                 static_cast<std::uint64_t>(top.as.integer) < frame::Slots(m.fp);
-            top = inRange ? m.fp[top.as.integer + 1] : Value::Undefined();
-            break;
+                                 static_cast<std::uint64_t>(top.as.integer) < frame::Slots(fp);
+            top = inRange ? fp[top.as.integer + 1] : Value::Undefined();
+            LX_NEXT;
         }
-        case OP_GETGLOBAL: PushGlobal(m, static_cast<SymbolId>(*m.pc++)); break;
-        case OP_SETGLOBAL: {
-            const auto id = static_cast<SymbolId>(*m.pc++);
-            Need(m, 1);
-            CopyCell(e.globals.cells[id], *++m.sp);
-            break;
+        LX_CASE(OP_GETGLOBAL): {
+            const auto id = static_cast<SymbolId>(*pc++);
+            const Value& cell = e.globals.cells[id];
+            if (cell.tag != TAG_UNDEFINED) PUSH(cell);
+            else COLD(PushGlobal(m, id));
+            LX_NEXT;
         }
-        case OP_LOADVAR: {
+        LX_CASE(OP_SETGLOBAL): {
+            const auto id = static_cast<SymbolId>(*pc++);
+            NEED(1);
+            CopyCell(e.globals.cells[id], *++sp);
+            LX_NEXT;
+        }
+        LX_CASE(OP_LOADVAR): {
+            SAVE();
             const auto id = static_cast<SymbolId>(*m.pc++);
             Sync(m);
             Value v;
             if (LoadFromWith(e, frame::With(m.fp), id, v, m.sp)) Push(m, v);
             else PushGlobal(m, id);
-            break;
+            LOAD();
+            LX_NEXT;
         }
-        case OP_SETVAR: {
+        LX_CASE(OP_SETVAR): {
+            SAVE();
             const auto id = static_cast<SymbolId>(*m.pc++);
             Need(m, 1);
             Sync(m);
             if (!StoreIntoWith(e, frame::With(m.fp), id, m.sp[1], m.sp)) e.globals.cells[id] = m.sp[1];
             ++m.sp;
-            break;
+            LOAD();
+            LX_NEXT;
         }
-        case OP_DELVAR: {
+        LX_CASE(OP_DELVAR): {
+            SAVE();
             const auto id = static_cast<SymbolId>(*m.pc++);
             Need(m, 1);
             DeleteFromWith(e, frame::With(m.fp), id);
             m.sp[1] = Value::Undefined();
-            break;
+            LOAD();
+            LX_NEXT;
         }
-        case OP_DELGLOBAL: {
+        LX_CASE(OP_DELGLOBAL): {
+            SAVE();
             const auto id = static_cast<SymbolId>(*m.pc++);
             Need(m, 1);
             DeleteNativeIn(e.globals.cells[id]);
             m.sp[1] = Value::Undefined();
-            break;
+            LOAD();
+            LX_NEXT;
         }
-        case OP_DELLOCAL: {
+        LX_CASE(OP_DELLOCAL): {
+            SAVE();
             Value& local = Local(m, Signed(*m.pc++));
             Need(m, 1);
             DeleteNativeIn(local);
             m.sp[1] = Value::Undefined();
-            break;
+            LOAD();
+            LX_NEXT;
         }
-        case OP_DELARG: {
+        LX_CASE(OP_DELARG): {
+            SAVE();
             Value& slot = Slot(m, Signed(*m.pc++));
             Need(m, 1);
             DeleteNativeIn(slot);
             m.sp[1] = Value::Undefined();
-            break;
+            LOAD();
+            LX_NEXT;
         }
 
-        case OP_ADD2: AddToPayload(m, 2); break;
-        case OP_INC: AddToPayload(m, 1); break;
-        case OP_ADD:
-            Need(m, 2);
-            if (m.sp[2].tag == TAG_INTEGER && m.sp[1].tag == TAG_INTEGER) {
-                m.sp[2].as.integer = static_cast<std::int64_t>(static_cast<std::uint64_t>(m.sp[2].as.integer) +
-                                                               static_cast<std::uint64_t>(m.sp[1].as.integer));
-                ++m.sp;
-                break;
+        LX_CASE(OP_ADD2): COLD(AddToPayload(m, 2)); LX_NEXT;
+        LX_CASE(OP_INC): COLD(AddToPayload(m, 1)); LX_NEXT;
+        LX_CASE(OP_ADD):
+            NEED(2);
+            if (sp[2].tag == TAG_INTEGER && sp[1].tag == TAG_INTEGER) {
+                sp[2].as.integer = static_cast<std::int64_t>(static_cast<std::uint64_t>(sp[2].as.integer) +
+                                                             static_cast<std::uint64_t>(sp[1].as.integer));
+                ++sp;
+                LX_NEXT;
             }
+            SAVE();
             Binary(m, [&](const Value& a, const Value& b) { return Add(e, a, b); });
             CollectionPoint(e, m.sp);
-            break;
-        case OP_SUB:
-            Need(m, 2);
-            if (m.sp[2].tag == TAG_INTEGER && m.sp[1].tag == TAG_INTEGER) {
-                m.sp[2].as.integer = static_cast<std::int64_t>(static_cast<std::uint64_t>(m.sp[2].as.integer) -
-                                                               static_cast<std::uint64_t>(m.sp[1].as.integer));
-                ++m.sp;
-                break;
+            LOAD();
+            LX_NEXT;
+        LX_CASE(OP_SUB):
+            NEED(2);
+            if (sp[2].tag == TAG_INTEGER && sp[1].tag == TAG_INTEGER) {
+                sp[2].as.integer = static_cast<std::int64_t>(static_cast<std::uint64_t>(sp[2].as.integer) -
+                                                             static_cast<std::uint64_t>(sp[1].as.integer));
+                ++sp;
+                LX_NEXT;
             }
-            Binary(m, [&](const Value& a, const Value& b) { return Arithmetic(e, OP_SUB, a, b); });
-            break;
-        case OP_MUL:
-        case OP_DIV:
-        case OP_MOD: {
+            COLD(Binary(m, [&](const Value& a, const Value& b) { return Arithmetic(e, OP_SUB, a, b); }));
+            LX_NEXT;
+        LX_CASE(OP_MUL):
+        LX_CASE(OP_DIV):
+        LX_CASE(OP_MOD): {
             const auto op = static_cast<Opcode>(word & 0xFF);
-            Binary(m, [&](const Value& a, const Value& b) { return Arithmetic(e, op, a, b); });
-            break;
+            COLD(Binary(m, [&](const Value& a, const Value& b) { return Arithmetic(e, op, a, b); }));
+            LX_NEXT;
         }
-        case OP_AND:
-        case OP_OR:
-        case OP_XOR: {
+        LX_CASE(OP_AND):
+        LX_CASE(OP_OR):
+        LX_CASE(OP_XOR): {
             const auto op = static_cast<Opcode>(word & 0xFF);
-            Binary(m, [&](const Value& a, const Value& b) { return Bitwise(e, op, a, b); });
-            break;
+            COLD(Binary(m, [&](const Value& a, const Value& b) { return Bitwise(e, op, a, b); }));
+            LX_NEXT;
         }
-        case OP_SHL:
-        case OP_SHR:
-        case OP_USHR: {
+        LX_CASE(OP_SHL):
+        LX_CASE(OP_SHR):
+        LX_CASE(OP_USHR): {
             const auto op = static_cast<Opcode>(word & 0xFF);
-            Binary(m, [&](const Value& a, const Value& b) { return Shift(e, op, a, b); });
-            break;
+            COLD(Binary(m, [&](const Value& a, const Value& b) { return Shift(e, op, a, b); }));
+            LX_NEXT;
         }
-        case OP_NEG:
+        LX_CASE(OP_NEG):
+            SAVE();
             Need(m, 1);
             Sync(m);
             m.sp[1] = Negate(e, m.sp[1]);
-            break;
-        case OP_NOT:
-            Need(m, 1);
-            m.sp[1] = Value::Boolean(!ToBoolean(m.sp[1]));
-            break;
-        case OP_SEQ:
-        case OP_SNE: {
-            const bool equal = (Need(m, 2), StrictEquals(m.sp[2], m.sp[1]));
-            m.sp[2] = Value::Boolean(equal == ((word & 0xFF) == OP_SEQ));
-            ++m.sp;
-            break;
+            LOAD();
+            LX_NEXT;
+        LX_CASE(OP_NOT):
+            NEED(1);
+            sp[1] = Value::Boolean(!ToBoolean(sp[1]));
+            LX_NEXT;
+        LX_CASE(OP_SEQ):
+        LX_CASE(OP_SNE): {
+            NEED(2);
+            const bool equal = StrictEquals(sp[2], sp[1]);
+            sp[2] = Value::Boolean(equal == ((word & 0xFF) == OP_SEQ));
+            ++sp;
+            LX_NEXT;
         }
-        case OP_EQ:
-        case OP_NE: {
+        LX_CASE(OP_EQ):
+        LX_CASE(OP_NE): {
             const bool wantEqual = (word & 0xFF) == OP_EQ;
-            Binary(m, [&](const Value& a, const Value& b) { return Value::Boolean(LooseEquals(e, a, b) == wantEqual); });
-            break;
+            COLD(Binary(m, [&](const Value& a, const Value& b) { return Value::Boolean(LooseEquals(e, a, b) == wantEqual); }));
+            LX_NEXT;
         }
-        case OP_LT:
-        case OP_LE:
-        case OP_GT:
-        case OP_GE: {
+        LX_CASE(OP_LT):
+        LX_CASE(OP_LE):
+        LX_CASE(OP_GT):
+        LX_CASE(OP_GE): {
             const auto op = static_cast<Opcode>(word & 0xFF);
-            Need(m, 2);
-            if (m.sp[2].tag == TAG_INTEGER && m.sp[1].tag == TAG_INTEGER) {
-                const std::int64_t a = m.sp[2].as.integer, b = m.sp[1].as.integer;
+            NEED(2);
+            const Value& left = sp[2];
+            const Value& right = sp[1];
+            if (left.tag == TAG_INTEGER && right.tag == TAG_INTEGER) {
+                const std::int64_t a = left.as.integer, b = right.as.integer;
                 const bool r = op == OP_LT ? a < b : op == OP_LE ? a <= b : op == OP_GT ? a > b : a >= b;
-                m.sp[2] = Value::Boolean(r);
-                ++m.sp;
-                break;
+                sp[2] = Value::Boolean(r);
+                ++sp;
+                LX_NEXT;
             }
-            Binary(m, [&](const Value& a, const Value& b) { return Relational(e, op, a, b); });
-            break;
+            if ((left.tag == TAG_INTEGER || left.tag == TAG_DOUBLE) && (right.tag == TAG_INTEGER || right.tag == TAG_DOUBLE)) {
+                // Mixed numbers compare as doubles, as Relational does.
+                const double a = left.tag == TAG_INTEGER ? static_cast<double>(left.as.integer) : left.as.real;
+                const double b = right.tag == TAG_INTEGER ? static_cast<double>(right.as.integer) : right.as.real;
+                const int order = a < b ? -1 : (a > b ? 1 : 0);
+                const bool r = op == OP_LT ? order < 0 : op == OP_LE ? order <= 0 : op == OP_GT ? order > 0 : order >= 0;
+                sp[2] = Value::Boolean(r);
+                ++sp;
+                LX_NEXT;
+            }
+            COLD(Binary(m, [&](const Value& a, const Value& b) { return Relational(e, op, a, b); }));
+            LX_NEXT;
         }
-        case OP_TYPEOF: TypeOf(m); break;
+        LX_CASE(OP_TYPEOF): COLD(TypeOf(m)); LX_NEXT;
 
-        case OP_JMP: {
-            const std::int32_t d = Signed(*m.pc++);
-            if (d < 0) SpendBudget(m);
-            m.pc += d;
-            break;
+        LX_CASE(OP_JMP): {
+            const std::int32_t d = Signed(*pc++);
+            if (d < 0 && e.vm.budget != 0) COLD(SpendBudget(m));
+            pc += d;
+            LX_NEXT;
         }
-        case OP_JT:
-        case OP_JF:
-        case OP_JTRUTHY:
-        case OP_JFALSY: {
-            const std::int32_t d = Signed(*m.pc++);
-            Need(m, 1);
-            const Value& v = *++m.sp;  // read in place: the cell stays intact below the top
+        LX_CASE(OP_JT):
+        LX_CASE(OP_JF):
+        LX_CASE(OP_JTRUTHY):
+        LX_CASE(OP_JFALSY): {
+            const std::int32_t d = Signed(*pc++);
+            NEED(1);
+            const Value& v = *++sp;  // read in place: the cell stays intact below the top
             const std::uint8_t op = static_cast<std::uint8_t>(word);
             bool taken;
             if (op == OP_JT) taken = Jump(v);
@@ -516,13 +654,14 @@ void Execute(Machine& m, bool collectAtEnd) {
             else if (op == OP_JTRUTHY) taken = ToBoolean(v);
             else taken = !ToBoolean(v);
             if (taken) {
-                if (d < 0) SpendBudget(m);
-                m.pc += d;
+                if (d < 0 && e.vm.budget != 0) COLD(SpendBudget(m));
+                pc += d;
             }
-            break;
+            LX_NEXT;
         }
 
-        case OP_GETPROP: {
+        LX_CASE(OP_GETPROP): {
+            SAVE();
             const auto id = static_cast<SymbolId>(*m.pc++);
             Need(m, 1);
             Sync(m);
@@ -531,111 +670,148 @@ void Execute(Machine& m, bool collectAtEnd) {
                 WarnWithName(e, "Warning: using undefined property \"%s\"", SymbolName(e, id));
             }
             m.sp[1] = v;
-            break;
+            LOAD();
+            LX_NEXT;
         }
-        case OP_SETPROP: {
+        LX_CASE(OP_SETPROP): {
+            SAVE();
             const auto id = static_cast<SymbolId>(*m.pc++);
             Need(m, 2);
             Sync(m);
             SetProperty(e, m.sp[1], id, m.sp[2]);
             m.sp += 2;
             CollectionPoint(e, m.sp);
-            break;
+            LOAD();
+            LX_NEXT;
         }
-        case OP_DELPROP: {
+        LX_CASE(OP_DELPROP): {
+            SAVE();
             const auto id = static_cast<SymbolId>(*m.pc++);
             Need(m, 1);
             if (m.sp[1].tag == TAG_OBJECT) ObjectDelete(e, m.sp[1].as.object, id);
             m.sp[1] = Value::Undefined();
-            break;
+            LOAD();
+            LX_NEXT;
         }
-        case OP_GETELEM: {
+        LX_CASE(OP_GETELEM): {
+            SAVE();
             Need(m, 2);
             Sync(m);
             const Value v = GetElement(e, m.sp[2], m.sp[1]);
             m.sp[2] = v;
             ++m.sp;
-            break;
+            LOAD();
+            LX_NEXT;
         }
-        case OP_SETELEM:
+        LX_CASE(OP_SETELEM):
+            SAVE();
             Need(m, 3);
             Sync(m);
             SetElement(e, m.sp[2], m.sp[1], m.sp[3]);
             m.sp += 3;
             CollectionPoint(e, m.sp);
-            break;
-        case OP_DELELEM:
+            LOAD();
+            LX_NEXT;
+        LX_CASE(OP_DELELEM):
+            SAVE();
             Need(m, 2);
             DeleteElement(e, m.sp[2], m.sp[1]);
             m.sp[2] = Value::Undefined();
             ++m.sp;
-            break;
-        case OP_ENUM:
+            LOAD();
+            LX_NEXT;
+        LX_CASE(OP_ENUM):
+            SAVE();
             Need(m, 2);
             EnumerateStep(e, m.sp[2], m.sp[1]);
-            break;
+            LOAD();
+            LX_NEXT;
 
-        case OP_ROLL: Roll(m, Signed(*m.pc++)); break;
-        case OP_SWAP: {
-            Need(m, 2);
-            const Value top = m.sp[1];
-            m.sp[1] = m.sp[2];
-            m.sp[2] = top;
-            break;
+        LX_CASE(OP_ROLL): COLD(Roll(m, Signed(*m.pc++))); LX_NEXT;
+        LX_CASE(OP_SWAP): {
+            NEED(2);
+            const Value top = sp[1];
+            sp[1] = sp[2];
+            sp[2] = top;
+            LX_NEXT;
         }
-        case OP_SINK: {
-            const std::int32_t n = Signed(*m.pc++);
-            if (n < 0) Fault(m);
-            Need(m, n + 1);
-            CopyCell(m.sp[n + 1], m.sp[1]);
-            m.sp += n;
-            break;
+        LX_CASE(OP_SINK): {
+            const std::int32_t n = Signed(*pc++);
+            if (n < 0) {
+                SAVE();
+                Fault(m);
+            }
+            NEED(n + 1);
+            CopyCell(sp[n + 1], sp[1]);
+            sp += n;
+            LX_NEXT;
         }
-        case OP_DROP: {
-            const std::int32_t n = Signed(*m.pc++);
-            if (n < 0) Fault(m);
-            Need(m, n);
-            m.sp += n;
-            break;
+        LX_CASE(OP_DROP): {
+            const std::int32_t n = Signed(*pc++);
+            if (n < 0) {
+                SAVE();
+                Fault(m);
+            }
+            NEED(n);
+            sp += n;
+            LX_NEXT;
         }
-        case OP_POP: Need(m, 1); ++m.sp; break;
-        case OP_DUP:
-            Need(m, 1);
-            Push(m, m.sp[1]);
-            break;
+        LX_CASE(OP_POP): NEED(1); ++sp; LX_NEXT;
+        LX_CASE(OP_DUP): {
+            NEED(1);
+            const Value top = sp[1];
+            PUSH(top);
+            LX_NEXT;
+        }
 
-        case OP_ENTER: Enter(m, *m.pc++); break;
-        case OP_LOCALS: Locals(m, Signed(*m.pc++)); break;
-        case OP_CALL: CallInstruction(m); break;
-        case OP_CALLNAME: CallNameInstruction(m, static_cast<SymbolId>(*m.pc++)); break;
-        case OP_CALLMETHOD: CallMethodInstruction(m, static_cast<SymbolId>(*m.pc++)); break;
-        case OP_NEW: NewInstruction(m); break;
-        case OP_RET:
+        LX_CASE(OP_ENTER): COLD(Enter(m, *m.pc++)); LX_NEXT;
+        LX_CASE(OP_LOCALS): COLD(Locals(m, Signed(*m.pc++))); LX_NEXT;
+        LX_CASE(OP_CALL): COLD(CallInstruction(m)); LX_NEXT;
+        LX_CASE(OP_CALLNAME): COLD(CallNameInstruction(m, static_cast<SymbolId>(*m.pc++))); LX_NEXT;
+        LX_CASE(OP_CALLMETHOD): COLD(CallMethodInstruction(m, static_cast<SymbolId>(*m.pc++))); LX_NEXT;
+        LX_CASE(OP_NEW): COLD(NewInstruction(m)); LX_NEXT;
+        LX_CASE(OP_RET):
+            SAVE();
             if (!Return(m, collectAtEnd)) return;
-            break;
-        case OP_END:
+            LOAD();
+            LX_NEXT;
+        LX_CASE(OP_END):
+            SAVE();
             EndRun(m, Operands(m) > 0 ? m.sp[1] : Value::Undefined(), collectAtEnd);
             return;
-        case OP_HALT: Halt(m); break;
+        LX_CASE(OP_HALT): COLD(Halt(m)); LX_NEXT;
 
-        case OP_WITH: With(m); break;
-        case OP_ENDWITH: {
-            const std::int32_t n = Signed(*m.pc++);
-            WithList* list = frame::With(m.fp);
+        LX_CASE(OP_WITH): COLD(With(m)); LX_NEXT;
+        LX_CASE(OP_ENDWITH): {
+            const std::int32_t n = Signed(*pc++);
+            WithList* list = frame::With(fp);
             if (list != nullptr && n >= 0 && list->count >= static_cast<std::uint32_t>(n)) list->count -= n;
-            break;
+            LX_NEXT;
         }
-        case OP_TRY: {
+        LX_CASE(OP_TRY): {
+            SAVE();
             const std::int32_t d = Signed(*m.pc++);
             Try(m, d);
-            break;
+            LOAD();
+            LX_NEXT;
         }
-        case OP_ENDTRY: EndTry(m, Signed(*m.pc++)); break;
-        case OP_THROW: Throw(m); break;
+        LX_CASE(OP_ENDTRY): COLD(EndTry(m, Signed(*m.pc++))); LX_NEXT;
+        LX_CASE(OP_THROW): COLD(Throw(m)); LX_NEXT;
 
-        default: Fault(m);
+        LX_DEFAULT:
+            SAVE();
+            Fault(m);
+#if !LX_COMPUTED_GOTO
         }
     }
+#endif
+#undef SAVE
+#undef LOAD
+#undef NEED
+#undef PUSH
+#undef LOCAL_AT
+#undef SLOT_AT
+#undef COLD
 }
 
 } // namespace
