@@ -533,8 +533,16 @@ void Execute(Machine& m, bool collectAtEnd) {
             LX_NEXT;
         }
 
-        LX_CASE(OP_ADD2): COLD(AddToPayload(m, 2)); LX_NEXT;
-        LX_CASE(OP_INC): COLD(AddToPayload(m, 1)); LX_NEXT;
+        LX_CASE(OP_ADD2):
+        LX_CASE(OP_INC): {
+            const std::int64_t n = static_cast<std::uint8_t>(word) == OP_ADD2 ? 2 : 1;
+            if (limit - sp >= 1 && sp[1].tag == TAG_INTEGER) {
+                sp[1].as.integer = static_cast<std::int64_t>(static_cast<std::uint64_t>(sp[1].as.integer) + n);
+                LX_NEXT;
+            }
+            COLD(AddToPayload(m, n));
+            LX_NEXT;
+        }
         LX_CASE(OP_ADD):
             NEED(2);
             if (sp[2].tag == TAG_INTEGER && sp[1].tag == TAG_INTEGER) {
@@ -764,13 +772,64 @@ void Execute(Machine& m, bool collectAtEnd) {
             LX_NEXT;
         }
 
-        LX_CASE(OP_ENTER): COLD(Enter(m, *m.pc++)); LX_NEXT;
+        LX_CASE(OP_ENTER): {
+            const std::uint32_t n = *pc++;
+            NEED(1);
+            if (frame::Slots(fp) >= n) {  // enough slots passed: only the count is dropped
+                ++sp;
+                LX_NEXT;
+            }
+            COLD(Enter(m, n));
+            LX_NEXT;
+        }
         LX_CASE(OP_LOCALS): COLD(Locals(m, Signed(*m.pc++))); LX_NEXT;
-        LX_CASE(OP_CALL): COLD(CallInstruction(m)); LX_NEXT;
+        LX_CASE(OP_CALL): {
+            // A script function with a well-formed count is entered here; CallInstruction does
+            // everything else, the faults included.
+            if (limit - sp >= 2 && sp[2].tag == TAG_INTEGER && sp[1].tag == TAG_FUNCTION) {
+                const std::int64_t cells = sp[2].as.integer;
+                if (cells >= 0 && cells <= (limit - sp) - 2 && sp - e.stackCells + 1 >= 10) {
+                    FunctionCode* callee = sp[1].as.function->code;
+                    sp[1] = Value::Null();
+                    frame::Push(sp, fp, static_cast<std::uint32_t>(cells) + 2, callee,
+                                static_cast<std::uint32_t>(pc - m.code->words));
+                    fp = sp;
+                    sp = fp - kFrameHeaderCells;
+                    limit = sp;
+                    m.fp = fp;
+                    m.limit = limit;
+                    m.code = callee;
+                    pc = callee->words;
+                    LX_NEXT;
+                }
+            }
+            COLD(CallInstruction(m));
+            LX_NEXT;
+        }
         LX_CASE(OP_CALLNAME): COLD(CallNameInstruction(m, static_cast<SymbolId>(*m.pc++))); LX_NEXT;
         LX_CASE(OP_CALLMETHOD): COLD(CallMethodInstruction(m, static_cast<SymbolId>(*m.pc++))); LX_NEXT;
         LX_CASE(OP_NEW): COLD(NewInstruction(m)); LX_NEXT;
-        LX_CASE(OP_RET):
+        LX_CASE(OP_RET): {
+            // A return to a script caller with no script try frame to close; Return does the rest.
+            Value* caller = frame::Link(fp);
+            if (limit - sp >= 1 && caller != nullptr && !HasScriptTry(e)) {
+                const Value result = sp[1];
+                const std::uint32_t d = frame::Widening(fp);
+                const std::uint32_t passed = frame::Passed(fp);
+                const std::uint32_t returnWord = frame::ReturnWord(fp);
+                if (d != 0) std::memmove(static_cast<void*>(fp + 1 + d), fp + 1, sizeof(Value) * passed);
+                Value* base = fp + d;
+                *base = result;
+                sp = base - 1;
+                fp = caller;
+                m.code = frame::Code(caller);
+                pc = m.code->words + returnWord;
+                limit = frame::OperandLimit(caller);
+                m.fp = fp;
+                m.limit = limit;
+                LX_NEXT;
+            }
+        }
             SAVE();
             if (!Return(m, collectAtEnd)) return;
             LOAD();
