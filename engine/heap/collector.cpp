@@ -47,6 +47,12 @@ void Collect(Engine& engine, Value* stackTop) {
     MarkStack(engine, stackTop != nullptr ? stackTop : engine.stackTop);
     TraceMarked(engine);
     Sweep(engine);
+    // Each collection walks every live record, so a heap that holds more than the threshold waits
+    // until as much again has been allocated: with a fixed step a growing heap would cost time
+    // quadratic in its size. Below the threshold nothing changes.
+    HeapState& heap = engine.heap;
+    const std::size_t live = heap.totalBytes - heap.freeBytes;
+    heap.threshold = live > kCollectThreshold ? live : kCollectThreshold;
 }
 
 void MaybeCollect(Engine& engine, Value* stackTop) {
