@@ -6,6 +6,7 @@
 #include "engine/core/warning.h"
 #include "engine/functions/function_records.h"
 #include "engine/heap/heap.h"
+#include "engine/module/instruction_fusion.h"
 #include "engine/objects/script_object.h"
 #include "engine/properties/property_access.h"
 #include "engine/strings/string_record.h"
@@ -319,11 +320,54 @@ void Binary(Machine& m, Op op) {
 
 bool Jump(const Value& v) { return static_cast<std::uint32_t>(v.as.integer) != 0; }
 
-// The dispatch: with GCC and Clang each instruction ends in a jump of its own through a table of
-// labels, which the processor predicts far better than the one jump of a switch; elsewhere it is
-// a switch in a loop. LX_CASE opens an instruction, LX_NEXT goes on to the next one.
-#if defined(__GNUC__)
-#define LX_COMPUTED_GOTO 1
+bool CompareOrder(std::uint8_t op, int order) {
+    return op == OP_LT ? order < 0 : op == OP_LE ? order <= 0 : op == OP_GT ? order > 0 : order >= 0;
+}
+
+// The cell a source instruction of a fused run pushes, or null when its operand is out of range
+// (the instruction itself then faults). PUSH0..3 give their integer in `small`.
+const Value* SourceCell(std::uint8_t op, const std::uint32_t* operand, const Value* fp, const Engine& e,
+                        Value& small) {
+    switch (op) {
+    case OP_GETLOCAL: {
+        const std::int32_t k = Signed(*operand);
+        return static_cast<std::uint32_t>(k) < frame::Locals(fp) ? &fp[-kFrameHeaderCells - k] : nullptr;
+    }
+    case OP_GETARG: {
+        const std::int32_t k = Signed(*operand);
+        return static_cast<std::uint32_t>(k) < frame::Slots(fp) ? &fp[k + 1] : nullptr;
+    }
+    case OP_PUSHCONST: return &e.constants[*operand];
+    default:
+        small = Value::Integer(OP_PUSH0 - op);  // PUSH0 to PUSH3 count down from 0x5d
+        return &small;
+    }
+}
+
+struct FusedOperands {
+    const Value* first = nullptr;
+    const Value* second = nullptr;    // null: run the first instruction on its own
+    const std::uint32_t* op = nullptr; // the operator's word
+};
+
+// Decodes a fused run whose first word was `word`, with pc at the first source's operand; a
+// PUSH0..3 source's integer goes to `small`.
+FusedOperands ReadFused(std::uint32_t word, const std::uint32_t* pc, const Value* fp, const Engine& e, Value& small) {
+    FusedOperands f;
+    f.first = SourceCell(static_cast<std::uint8_t>(word >> 8), pc, fp, e, small);
+    const std::uint8_t secondOp = OwnOpcode(pc[1]);
+    const bool secondHasOperand = !(secondOp >= OP_PUSH3 && secondOp <= OP_PUSH0);
+    f.op = pc + (secondHasOperand ? 3 : 2);
+    if (f.first != nullptr) f.second = SourceCell(secondOp, pc + 2, fp, e, small);
+    return f;
+}
+
+// The dispatch: each instruction ends in a jump of its own through a table of labels (GCC and
+// Clang, which build every tree), which the processor predicts far better than the one jump of a
+// switch. LX_CASE opens an instruction, LX_NEXT goes on to the next one.
+#if !defined(__GNUC__)
+#error "the interpreter dispatches through label addresses (GCC or Clang)"
+#endif
 #define LX_CASE(op) op_##op
 #define LX_DEFAULT op_default
 #define LX_NEXT                                          \
@@ -331,12 +375,6 @@ bool Jump(const Value& v) { return static_cast<std::uint32_t>(v.as.integer) != 0
         word = *pc++;                                    \
         goto *kDispatch[static_cast<std::uint8_t>(word)]; \
     } while (0)
-#else
-#define LX_COMPUTED_GOTO 0
-#define LX_CASE(op) case op
-#define LX_DEFAULT default
-#define LX_NEXT continue
-#endif
 
 // Runs until END or the outermost RET. The hot instructions keep the top, the position, the frame
 // and the operand limit in locals; every other instruction, and every path that can raise, first
@@ -375,7 +413,6 @@ void Execute(Machine& m, bool collectAtEnd) {
         LOAD();         \
     } while (0)
 
-#if LX_COMPUTED_GOTO
     static_assert(kFirstOpcode == 0x21 && kLastOpcode == 0x70, "the dispatch table lists opcodes 0x21 to 0x70");
 #define LX_D1 &&op_default
 #define LX_D2 LX_D1, LX_D1
@@ -401,14 +438,12 @@ void Execute(Machine& m, bool collectAtEnd) {
         &&op_OP_ROLL, &&op_OP_SWAP, &&op_OP_SINK, &&op_OP_DROP, &&op_OP_POP, &&op_OP_DUP,
         &&op_OP_NOP, &&op_OP_END, &&op_OP_HALT, &&op_OP_SETVAR, &&op_OP_DELVAR, &&op_OP_DELGLOBAL,
         &&op_OP_DELLOCAL, &&op_OP_DELARG,
-        LX_D128, LX_D8, LX_D4, LX_D2, LX_D1,  // 0x71 to 0xFF
+        LX_D8, LX_D4, LX_D2, LX_D1,  // 0x71 to 0x7F
+        &&op_OPX_ARITH_PUSH, &&op_OPX_ARITH_STORE, &&op_OPX_COMPARE_JUMP,
+        LX_D64, LX_D32, LX_D16, LX_D8, LX_D4, LX_D1,  // 0x83 to 0xFF
     };
+    static_assert(OPX_ARITH_PUSH == 0x80 && OPX_COMPARE_JUMP == 0x82, "the dispatch table lists 0x80 to 0x82");
     LX_NEXT;
-#else
-    for (;;) {
-        word = *pc++;
-        switch (static_cast<std::uint8_t>(word)) {
-#endif
         LX_CASE(OP_PUSH0): PUSH(Value::Integer(0)); LX_NEXT;
         LX_CASE(OP_PUSH1): PUSH(Value::Integer(1)); LX_NEXT;
         LX_CASE(OP_PUSH2): PUSH(Value::Integer(2)); LX_NEXT;
@@ -857,13 +892,64 @@ void Execute(Machine& m, bool collectAtEnd) {
         LX_CASE(OP_ENDTRY): COLD(EndTry(m, Signed(*m.pc++))); LX_NEXT;
         LX_CASE(OP_THROW): COLD(Throw(m)); LX_NEXT;
 
+        // Fused runs (engine/module/instruction_fusion.h): pc is at the first source's operand.
+        // When a fast condition fails, the first instruction runs on its own.
+        LX_CASE(OPX_ARITH_PUSH):
+        LX_CASE(OPX_ARITH_STORE):
+        LX_CASE(OPX_COMPARE_JUMP): {
+            Value small;
+            const FusedOperands f = ReadFused(word, pc, fp, e, small);
+            if (f.second == nullptr || sp - e.stackCells < 2) goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
+            const Value& x = *f.first;
+            const Value& y = *f.second;
+            const std::uint8_t fused = static_cast<std::uint8_t>(word);
+            if (fused == OPX_COMPARE_JUMP) {
+                const std::uint32_t* jump = f.op + 1;  // JT or JF, then its displacement
+                if (e.vm.budget != 0) goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
+                bool r;
+                if (x.tag == TAG_INTEGER && y.tag == TAG_INTEGER) {
+                    r = CompareOrder(OwnOpcode(*f.op), x.as.integer < y.as.integer ? -1 : (x.as.integer > y.as.integer ? 1 : 0));
+                } else if ((x.tag == TAG_INTEGER || x.tag == TAG_DOUBLE) && (y.tag == TAG_INTEGER || y.tag == TAG_DOUBLE)) {
+                    const double a = x.tag == TAG_INTEGER ? static_cast<double>(x.as.integer) : x.as.real;
+                    const double b = y.tag == TAG_INTEGER ? static_cast<double>(y.as.integer) : y.as.real;
+                    r = CompareOrder(OwnOpcode(*f.op), a < b ? -1 : (a > b ? 1 : 0));
+                } else {
+                    goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
+                }
+                const bool taken = OwnOpcode(jump[0]) == OP_JT ? r : !r;
+                pc = jump + 2;
+                if (taken) pc += Signed(jump[1]);
+                LX_NEXT;
+            }
+            if (x.tag != TAG_INTEGER || y.tag != TAG_INTEGER) goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
+            const auto a = static_cast<std::uint64_t>(x.as.integer), b = static_cast<std::uint64_t>(y.as.integer);
+            Value result;
+            result.tag = TAG_INTEGER;
+            result.reserved = x.reserved;  // ADD and SUB rewrite the payload of the first operand's copy
+            result.as.integer = static_cast<std::int64_t>(OwnOpcode(*f.op) == OP_ADD ? a + b : a - b);
+            if (fused == OPX_ARITH_PUSH) {
+                CopyCell(*sp--, result);
+                pc = f.op + 1;
+                LX_NEXT;
+            }
+            const std::uint32_t* store = f.op + 1;  // SETLOCAL or SETARG, then its operand
+            const std::int32_t k = Signed(store[1]);
+            Value* target;
+            if (OwnOpcode(store[0]) == OP_SETLOCAL) {
+                if (static_cast<std::uint32_t>(k) >= frame::Locals(fp)) goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
+                target = &fp[-kFrameHeaderCells - k];
+            } else {
+                if (static_cast<std::uint32_t>(k) >= frame::Slots(fp)) goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
+                target = &fp[k + 1];
+            }
+            CopyCell(*target, result);
+            pc = store + 2;
+            LX_NEXT;
+        }
+
         LX_DEFAULT:
             SAVE();
             Fault(m);
-#if !LX_COMPUTED_GOTO
-        }
-    }
-#endif
 #undef SAVE
 #undef LOAD
 #undef NEED

@@ -1,0 +1,33 @@
+#include "engine/module/instruction_fusion.h"
+
+#include "engine/module/opcodes.h"
+
+namespace lumox {
+
+namespace {
+
+bool IsFirstSource(std::uint8_t op) { return op == OP_GETLOCAL || op == OP_GETARG; }
+bool IsSecondSource(std::uint8_t op) {
+    return op == OP_GETLOCAL || op == OP_GETARG || op == OP_PUSHCONST ||
+           (op >= OP_PUSH3 && op <= OP_PUSH0);
+}
+bool IsArithmetic(std::uint8_t op) { return op == OP_ADD || op == OP_SUB; }
+bool IsComparison(std::uint8_t op) { return op == OP_LT || op == OP_LE || op == OP_GT || op == OP_GE; }
+
+} // namespace
+
+void FuseInstructions(std::uint32_t* words, const std::vector<std::uint32_t>& starts) {
+    for (std::size_t i = 0; i + 2 < starts.size(); ++i) {
+        const std::uint8_t first = OwnOpcode(words[starts[i]]);
+        const std::uint8_t second = OwnOpcode(words[starts[i + 1]]);
+        const std::uint8_t op = OwnOpcode(words[starts[i + 2]]);
+        if (!IsFirstSource(first) || !IsSecondSource(second)) continue;
+        const std::uint8_t after = i + 3 < starts.size() ? OwnOpcode(words[starts[i + 3]]) : 0;
+        std::uint8_t fused = 0;
+        if (IsArithmetic(op)) fused = (after == OP_SETLOCAL || after == OP_SETARG) ? OPX_ARITH_STORE : OPX_ARITH_PUSH;
+        else if (IsComparison(op) && (after == OP_JT || after == OP_JF)) fused = OPX_COMPARE_JUMP;
+        if (fused != 0) words[starts[i]] = fused | std::uint32_t{first} << 8;
+    }
+}
+
+} // namespace lumox
