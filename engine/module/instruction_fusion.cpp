@@ -8,10 +8,10 @@ namespace {
 
 bool IsFirstSource(std::uint8_t op) { return op == OP_GETLOCAL || op == OP_GETARG; }
 bool IsSecondSource(std::uint8_t op) {
-    return op == OP_GETLOCAL || op == OP_GETARG || op == OP_PUSHCONST ||
+    return op == OP_GETLOCAL || op == OP_GETARG || op == OP_PUSHCONST || op == OP_PUSHINT ||
            (op >= OP_PUSH3 && op <= OP_PUSH0);
 }
-bool IsArithmetic(std::uint8_t op) { return op == OP_ADD || op == OP_SUB; }
+bool IsArithmetic(std::uint8_t op) { return op == OP_ADD || op == OP_SUB || op == OP_AND || op == OP_OR || op == OP_XOR; }
 bool IsComparison(std::uint8_t op) { return op == OP_LT || op == OP_LE || op == OP_GT || op == OP_GE; }
 
 } // namespace
@@ -24,7 +24,10 @@ void FuseInstructions(std::uint32_t* words, const std::vector<std::uint32_t>& st
         if (!IsFirstSource(first) || !IsSecondSource(second)) continue;
         const std::uint8_t after = i + 3 < starts.size() ? OwnOpcode(words[starts[i + 3]]) : 0;
         std::uint8_t fused = 0;
-        if (IsArithmetic(op)) fused = (after == OP_SETLOCAL || after == OP_SETARG) ? OPX_ARITH_STORE : OPX_ARITH_PUSH;
+        // Bitwise results are pushed only: AND, OR and XOR are rare right before a store.
+        const bool bitwise = op == OP_AND || op == OP_OR || op == OP_XOR;
+        if (bitwise) fused = OPX_ARITH_PUSH;
+        else if (IsArithmetic(op)) fused = (after == OP_SETLOCAL || after == OP_SETARG) ? OPX_ARITH_STORE : OPX_ARITH_PUSH;
         else if (IsComparison(op) && (after == OP_JT || after == OP_JF)) fused = OPX_COMPARE_JUMP;
         if (fused != 0) words[starts[i]] = fused | std::uint32_t{first} << 8;
     }

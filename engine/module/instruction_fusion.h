@@ -12,8 +12,9 @@
 
 namespace lumox {
 
-// Source instructions: GETLOCAL or GETARG first; GETLOCAL, GETARG, PUSHCONST or PUSH0..3 second.
-constexpr std::uint8_t OPX_ARITH_PUSH = 0x80;    // source, source, ADD|SUB
+// Source instructions: GETLOCAL or GETARG first; GETLOCAL, GETARG, PUSHCONST, PUSHINT or PUSH0..3
+// second.
+constexpr std::uint8_t OPX_ARITH_PUSH = 0x80;    // source, source, ADD|SUB|AND|OR|XOR
 constexpr std::uint8_t OPX_ARITH_STORE = 0x81;   // source, source, ADD|SUB, SETLOCAL|SETARG
 constexpr std::uint8_t OPX_COMPARE_JUMP = 0x82;  // source, source, LT|LE|GT|GE, JT|JF
 

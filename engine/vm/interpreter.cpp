@@ -324,42 +324,36 @@ bool CompareOrder(std::uint8_t op, int order) {
     return op == OP_LT ? order < 0 : op == OP_LE ? order <= 0 : op == OP_GT ? order > 0 : order >= 0;
 }
 
-// The cell a source instruction of a fused run pushes, or null when its operand is out of range
-// (the instruction itself then faults). PUSH0..3 give their integer in `small`.
-const Value* SourceCell(std::uint8_t op, const std::uint32_t* operand, const Value* fp, const Engine& e,
-                        Value& small) {
-    switch (op) {
-    case OP_GETLOCAL: {
+// The cell a source instruction of a fused run pushes, copied into `out`; false when its operand
+// is out of range (the instruction itself then faults). Plain tests rather than a switch: a jump
+// table here would be one more indirect jump.
+inline bool ReadSource(std::uint8_t op, const std::uint32_t* operand, const Value* fp, const Engine& e, Value& out) {
+    if (op == OP_GETLOCAL) {
         const std::int32_t k = Signed(*operand);
-        return static_cast<std::uint32_t>(k) < frame::Locals(fp) ? &fp[-kFrameHeaderCells - k] : nullptr;
+        if (static_cast<std::uint32_t>(k) >= frame::Locals(fp)) return false;
+        out = fp[-kFrameHeaderCells - k];
+        return true;
     }
-    case OP_GETARG: {
+    if (op == OP_GETARG) {
         const std::int32_t k = Signed(*operand);
-        return static_cast<std::uint32_t>(k) < frame::Slots(fp) ? &fp[k + 1] : nullptr;
+        if (static_cast<std::uint32_t>(k) >= frame::Slots(fp)) return false;
+        out = fp[k + 1];
+        return true;
     }
-    case OP_PUSHCONST: return &e.constants[*operand];
-    default:
-        small = Value::Integer(OP_PUSH0 - op);  // PUSH0 to PUSH3 count down from 0x5d
-        return &small;
-    }
+    if (op == OP_PUSHCONST) out = e.constants[*operand];
+    else if (op == OP_PUSHINT) out = Value::Integer(Signed(*operand));
+    else out = Value::Integer(OP_PUSH0 - op);  // PUSH0 to PUSH3 count down from 0x5d
+    return true;
 }
 
-struct FusedOperands {
-    const Value* first = nullptr;
-    const Value* second = nullptr;    // null: run the first instruction on its own
-    const std::uint32_t* op = nullptr; // the operator's word
-};
-
-// Decodes a fused run whose first word was `word`, with pc at the first source's operand; a
-// PUSH0..3 source's integer goes to `small`.
-FusedOperands ReadFused(std::uint32_t word, const std::uint32_t* pc, const Value* fp, const Engine& e, Value& small) {
-    FusedOperands f;
-    f.first = SourceCell(static_cast<std::uint8_t>(word >> 8), pc, fp, e, small);
+// The two operands of a fused run whose first word is `word`, with pc at the first source's
+// operand; false when the first instruction must run on its own. `op` is the operator's word.
+inline bool ReadFused(std::uint32_t word, const std::uint32_t* pc, const Value* fp, const Engine& e, Value& x,
+                      Value& y, const std::uint32_t*& op) {
     const std::uint8_t secondOp = OwnOpcode(pc[1]);
     const bool secondHasOperand = !(secondOp >= OP_PUSH3 && secondOp <= OP_PUSH0);
-    f.op = pc + (secondHasOperand ? 3 : 2);
-    if (f.first != nullptr) f.second = SourceCell(secondOp, pc + 2, fp, e, small);
-    return f;
+    op = pc + (secondHasOperand ? 3 : 2);
+    return ReadSource(static_cast<std::uint8_t>(word >> 8), pc, fp, e, x) && ReadSource(secondOp, pc + 2, fp, e, y);
 }
 
 // The dispatch: each instruction ends in a jump of its own through a table of labels (GCC and
@@ -897,22 +891,22 @@ void Execute(Machine& m, bool collectAtEnd) {
         LX_CASE(OPX_ARITH_PUSH):
         LX_CASE(OPX_ARITH_STORE):
         LX_CASE(OPX_COMPARE_JUMP): {
-            Value small;
-            const FusedOperands f = ReadFused(word, pc, fp, e, small);
-            if (f.second == nullptr || sp - e.stackCells < 2) goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
-            const Value& x = *f.first;
-            const Value& y = *f.second;
+            Value x, y;
+            const std::uint32_t* opWord;
+            if (!ReadFused(word, pc, fp, e, x, y, opWord) || sp - e.stackCells < 2) {
+                goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
+            }
             const std::uint8_t fused = static_cast<std::uint8_t>(word);
             if (fused == OPX_COMPARE_JUMP) {
-                const std::uint32_t* jump = f.op + 1;  // JT or JF, then its displacement
+                const std::uint32_t* jump = opWord + 1;  // JT or JF, then its displacement
                 if (e.vm.budget != 0) goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
                 bool r;
                 if (x.tag == TAG_INTEGER && y.tag == TAG_INTEGER) {
-                    r = CompareOrder(OwnOpcode(*f.op), x.as.integer < y.as.integer ? -1 : (x.as.integer > y.as.integer ? 1 : 0));
+                    r = CompareOrder(OwnOpcode(*opWord), x.as.integer < y.as.integer ? -1 : (x.as.integer > y.as.integer ? 1 : 0));
                 } else if ((x.tag == TAG_INTEGER || x.tag == TAG_DOUBLE) && (y.tag == TAG_INTEGER || y.tag == TAG_DOUBLE)) {
                     const double a = x.tag == TAG_INTEGER ? static_cast<double>(x.as.integer) : x.as.real;
                     const double b = y.tag == TAG_INTEGER ? static_cast<double>(y.as.integer) : y.as.real;
-                    r = CompareOrder(OwnOpcode(*f.op), a < b ? -1 : (a > b ? 1 : 0));
+                    r = CompareOrder(OwnOpcode(*opWord), a < b ? -1 : (a > b ? 1 : 0));
                 } else {
                     goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
                 }
@@ -925,14 +919,21 @@ void Execute(Machine& m, bool collectAtEnd) {
             const auto a = static_cast<std::uint64_t>(x.as.integer), b = static_cast<std::uint64_t>(y.as.integer);
             Value result;
             result.tag = TAG_INTEGER;
-            result.reserved = x.reserved;  // ADD and SUB rewrite the payload of the first operand's copy
-            result.as.integer = static_cast<std::int64_t>(OwnOpcode(*f.op) == OP_ADD ? a + b : a - b);
+            const std::uint8_t op = OwnOpcode(*opWord);
+            // ADD and SUB rewrite the payload of the first operand's copy; the bitwise operators
+            // make a new integer.
+            result.reserved = op == OP_ADD || op == OP_SUB ? x.reserved : 0;
+            result.as.integer = static_cast<std::int64_t>(op == OP_ADD   ? a + b
+                                                          : op == OP_SUB ? a - b
+                                                          : op == OP_AND ? a & b
+                                                          : op == OP_OR  ? a | b
+                                                                         : a ^ b);
             if (fused == OPX_ARITH_PUSH) {
                 CopyCell(*sp--, result);
-                pc = f.op + 1;
+                pc = opWord + 1;
                 LX_NEXT;
             }
-            const std::uint32_t* store = f.op + 1;  // SETLOCAL or SETARG, then its operand
+            const std::uint32_t* store = opWord + 1;  // SETLOCAL or SETARG, then its operand
             const std::int32_t k = Signed(store[1]);
             Value* target;
             if (OwnOpcode(store[0]) == OP_SETLOCAL) {
