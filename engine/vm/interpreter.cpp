@@ -399,6 +399,23 @@ void Execute(Machine& m, bool collectAtEnd) {
 // A local or frame slot operand, checked against the frame's counts.
 #define LOCAL_AT(k) (((k) < 0 || static_cast<std::uint32_t>(k) >= frame::Locals(fp)) ? (SAVE(), Fault(m), fp[0]) : fp[-kFrameHeaderCells - (k)])
 #define SLOT_AT(k) (((k) < 0 || static_cast<std::uint32_t>(k) >= frame::Slots(fp)) ? (SAVE(), Fault(m), fp[0]) : fp[(k) + 1])
+// A call whose count cell is a well-formed integer, with room for the callee's frame header.
+#define CanEnterInline()                                                                        \
+    (limit - sp >= 2 && sp[2].tag == TAG_INTEGER && sp[2].as.integer >= 0 &&                     \
+     sp[2].as.integer <= (limit - sp) - 2 && sp - e.stackCells + 1 >= 10)
+// Enters a script function the way EnterScript does, its `this` already in the top cell.
+#define ENTER_INLINE(callee)                                                                         \
+    do {                                                                                             \
+        frame::Push(sp, fp, static_cast<std::uint32_t>(sp[2].as.integer) + 2, (callee),               \
+                    static_cast<std::uint32_t>(pc - m.code->words));                                 \
+        fp = sp;                                                                                     \
+        sp = fp - kFrameHeaderCells;                                                                 \
+        limit = sp;                                                                                  \
+        m.fp = fp;                                                                                   \
+        m.limit = limit;                                                                             \
+        m.code = (callee);                                                                           \
+        pc = m.code->words;                                                                          \
+    } while (0)
 // Runs a statement with m current, then reads the registers back.
 #define COLD(statement) \
     do {                \
@@ -698,6 +715,19 @@ void Execute(Machine& m, bool collectAtEnd) {
         }
 
         LX_CASE(OP_GETPROP): {
+            // An own property of a plain object without a name index: the slots are scanned here.
+            if (limit - sp >= 1 && sp[1].tag == TAG_OBJECT && sp[1].as.object->nameIndex == nullptr) {
+                const ScriptObject* object = sp[1].as.object;
+                const auto id = static_cast<SymbolId>(*pc);
+                for (std::uint32_t k = 0; k < object->slotCount; ++k) {
+                    if (object->slots[k].id != id) continue;
+                    ++pc;
+                    e.stackTop = sp;
+                    e.codePosition = pc;
+                    sp[1] = object->slots[k].value;
+                    LX_NEXT;
+                }
+            }
             SAVE();
             const auto id = static_cast<SymbolId>(*m.pc++);
             Need(m, 1);
@@ -711,6 +741,21 @@ void Execute(Machine& m, bool collectAtEnd) {
             LX_NEXT;
         }
         LX_CASE(OP_SETPROP): {
+            // An existing own property of a plain object without a name index is overwritten here.
+            if (limit - sp >= 2 && sp[1].tag == TAG_OBJECT && sp[1].as.object->nameIndex == nullptr) {
+                ScriptObject* object = sp[1].as.object;
+                const auto id = static_cast<SymbolId>(*pc);
+                for (std::uint32_t k = 0; k < object->slotCount; ++k) {
+                    if (object->slots[k].id != id) continue;
+                    ++pc;
+                    e.stackTop = sp;
+                    e.codePosition = pc;
+                    object->slots[k].value = sp[2];
+                    sp += 2;
+                    if (e.heap.stress || e.heap.sinceCollection >= e.heap.threshold) COLD(CollectionPoint(e, m.sp));
+                    LX_NEXT;
+                }
+            }
             SAVE();
             const auto id = static_cast<SymbolId>(*m.pc++);
             Need(m, 2);
@@ -815,28 +860,34 @@ void Execute(Machine& m, bool collectAtEnd) {
         LX_CASE(OP_CALL): {
             // A script function with a well-formed count is entered here; CallInstruction does
             // everything else, the faults included.
-            if (limit - sp >= 2 && sp[2].tag == TAG_INTEGER && sp[1].tag == TAG_FUNCTION) {
-                const std::int64_t cells = sp[2].as.integer;
-                if (cells >= 0 && cells <= (limit - sp) - 2 && sp - e.stackCells + 1 >= 10) {
-                    FunctionCode* callee = sp[1].as.function->code;
-                    sp[1] = Value::Null();
-                    frame::Push(sp, fp, static_cast<std::uint32_t>(cells) + 2, callee,
-                                static_cast<std::uint32_t>(pc - m.code->words));
-                    fp = sp;
-                    sp = fp - kFrameHeaderCells;
-                    limit = sp;
-                    m.fp = fp;
-                    m.limit = limit;
-                    m.code = callee;
-                    pc = callee->words;
-                    LX_NEXT;
-                }
+            if (CanEnterInline() && sp[1].tag == TAG_FUNCTION) {
+                FunctionCode* callee = sp[1].as.function->code;
+                sp[1] = Value::Null();
+                ENTER_INLINE(callee);
+                LX_NEXT;
             }
             COLD(CallInstruction(m));
             LX_NEXT;
         }
         LX_CASE(OP_CALLNAME): COLD(CallNameInstruction(m, static_cast<SymbolId>(*m.pc++))); LX_NEXT;
-        LX_CASE(OP_CALLMETHOD): COLD(CallMethodInstruction(m, static_cast<SymbolId>(*m.pc++))); LX_NEXT;
+        LX_CASE(OP_CALLMETHOD): {
+            // A script function in an own slot of a plain object without a name index is entered
+            // here, with the object as `this`; CallMethodInstruction does everything else.
+            if (CanEnterInline() && sp[1].tag == TAG_OBJECT && sp[1].as.object->nameIndex == nullptr) {
+                const ScriptObject* object = sp[1].as.object;
+                const auto id = static_cast<SymbolId>(*pc);
+                std::uint32_t k = 0;
+                while (k < object->slotCount && object->slots[k].id != id) ++k;
+                if (k < object->slotCount && object->slots[k].value.tag == TAG_FUNCTION) {
+                    FunctionCode* callee = object->slots[k].value.as.function->code;
+                    ++pc;
+                    ENTER_INLINE(callee);
+                    LX_NEXT;
+                }
+            }
+            COLD(CallMethodInstruction(m, static_cast<SymbolId>(*m.pc++)));
+            LX_NEXT;
+        }
         LX_CASE(OP_NEW): COLD(NewInstruction(m)); LX_NEXT;
         LX_CASE(OP_RET): {
             // A return to a script caller with no script try frame to close; Return does the rest.
@@ -958,6 +1009,8 @@ void Execute(Machine& m, bool collectAtEnd) {
 #undef LOCAL_AT
 #undef SLOT_AT
 #undef COLD
+#undef CanEnterInline
+#undef ENTER_INLINE
 }
 
 } // namespace
