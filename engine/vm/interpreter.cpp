@@ -1,5 +1,6 @@
 #include "engine/vm/interpreter.h"
 
+#include "engine/arrays/array_record.h"
 #include "engine/binding/native_handle.h"
 #include "engine/conversions/conversions.h"
 #include "engine/core/runtime_error.h"
@@ -776,6 +777,16 @@ void Execute(Machine& m, bool collectAtEnd) {
             LX_NEXT;
         }
         LX_CASE(OP_GETELEM): {
+            // An array read with an integer index (its low 32 bits, as GetElement takes them).
+            if (limit - sp >= 2 && sp[2].tag == TAG_ARRAY && sp[1].tag == TAG_INTEGER) {
+                e.stackTop = sp;
+                e.codePosition = pc;
+                Value element;
+                ArrayGet(sp[2].as.array, static_cast<std::uint32_t>(sp[1].as.integer), element);
+                sp[2] = element;
+                ++sp;
+                LX_NEXT;
+            }
             SAVE();
             Need(m, 2);
             Sync(m);
