@@ -17,9 +17,15 @@ bool IsComparison(std::uint8_t op) { return op == OP_LT || op == OP_LE || op == 
 } // namespace
 
 void FuseInstructions(std::uint32_t* words, const std::vector<std::uint32_t>& starts) {
-    for (std::size_t i = 0; i + 2 < starts.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
         const std::uint8_t first = OwnOpcode(words[starts[i]]);
         const std::uint8_t second = OwnOpcode(words[starts[i + 1]]);
+        if (first == OP_GETLOCAL && (second == OP_GETPROP || second == OP_SETPROP)) {
+            const std::uint8_t fused = second == OP_GETPROP ? OPX_LOCAL_GETPROP : OPX_LOCAL_SETPROP;
+            words[starts[i]] = fused | std::uint32_t{first} << 8;
+            continue;
+        }
+        if (i + 2 >= starts.size()) continue;
         const std::uint8_t op = OwnOpcode(words[starts[i + 2]]);
         if (!IsFirstSource(first) || !IsSecondSource(second)) continue;
         const std::uint8_t after = i + 3 < starts.size() ? OwnOpcode(words[starts[i + 3]]) : 0;

@@ -17,8 +17,10 @@ namespace lumox {
 constexpr std::uint8_t OPX_ARITH_PUSH = 0x80;    // source, source, ADD|SUB|AND|OR|XOR
 constexpr std::uint8_t OPX_ARITH_STORE = 0x81;   // source, source, ADD|SUB, SETLOCAL|SETARG
 constexpr std::uint8_t OPX_COMPARE_JUMP = 0x82;  // source, source, LT|LE|GT|GE, JT|JF
+constexpr std::uint8_t OPX_LOCAL_GETPROP = 0x83; // GETLOCAL, GETPROP
+constexpr std::uint8_t OPX_LOCAL_SETPROP = 0x84; // GETLOCAL, SETPROP
 
-inline bool IsFusedOpcode(std::uint8_t byte) { return byte >= OPX_ARITH_PUSH && byte <= OPX_COMPARE_JUMP; }
+inline bool IsFusedOpcode(std::uint8_t byte) { return byte >= OPX_ARITH_PUSH && byte <= OPX_LOCAL_SETPROP; }
 
 // The instruction's own opcode, whether or not its word starts a fused run.
 inline std::uint8_t OwnOpcode(std::uint32_t word) {

@@ -451,10 +451,11 @@ void Execute(Machine& m, bool collectAtEnd) {
         &&op_OP_NOP, &&op_OP_END, &&op_OP_HALT, &&op_OP_SETVAR, &&op_OP_DELVAR, &&op_OP_DELGLOBAL,
         &&op_OP_DELLOCAL, &&op_OP_DELARG,
         LX_D8, LX_D4, LX_D2, LX_D1,  // 0x71 to 0x7F
-        &&op_OPX_ARITH_PUSH, &&op_OPX_ARITH_STORE, &&op_OPX_COMPARE_JUMP,
-        LX_D64, LX_D32, LX_D16, LX_D8, LX_D4, LX_D1,  // 0x83 to 0xFF
+        &&op_OPX_ARITH_PUSH, &&op_OPX_ARITH_STORE, &&op_OPX_COMPARE_JUMP, &&op_OPX_LOCAL_GETPROP,
+        &&op_OPX_LOCAL_SETPROP,
+        LX_D64, LX_D32, LX_D16, LX_D8, LX_D2, LX_D1,  // 0x85 to 0xFF
     };
-    static_assert(OPX_ARITH_PUSH == 0x80 && OPX_COMPARE_JUMP == 0x82, "the dispatch table lists 0x80 to 0x82");
+    static_assert(OPX_ARITH_PUSH == 0x80 && OPX_LOCAL_SETPROP == 0x84, "the dispatch table lists 0x80 to 0x84");
     LX_NEXT;
         LX_CASE(OP_PUSH0): PUSH(Value::Integer(0)); LX_NEXT;
         LX_CASE(OP_PUSH1): PUSH(Value::Integer(1)); LX_NEXT;
@@ -1008,6 +1009,49 @@ void Execute(Machine& m, bool collectAtEnd) {
             CopyCell(*target, result);
             pc = store + 2;
             LX_NEXT;
+        }
+
+        // GETLOCAL then GETPROP or SETPROP of an own property of a plain object without a name
+        // index; pc is at GETLOCAL's operand, the property's symbol two words on.
+        LX_CASE(OPX_LOCAL_GETPROP): {
+            const std::int32_t k = Signed(pc[0]);
+            if (static_cast<std::uint32_t>(k) < frame::Locals(fp) && sp - e.stackCells >= 1) {
+                const Value& local = fp[-kFrameHeaderCells - k];
+                if (local.tag == TAG_OBJECT && local.as.object->nameIndex == nullptr) {
+                    const ScriptObject* object = local.as.object;
+                    const auto id = static_cast<SymbolId>(pc[2]);
+                    for (std::uint32_t s = 0; s < object->slotCount; ++s) {
+                        if (object->slots[s].id != id) continue;
+                        pc += 3;
+                        *sp-- = object->slots[s].value;
+                        e.stackTop = sp;
+                        e.codePosition = pc;
+                        LX_NEXT;
+                    }
+                }
+            }
+            goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
+        }
+        LX_CASE(OPX_LOCAL_SETPROP): {
+            const std::int32_t k = Signed(pc[0]);
+            if (static_cast<std::uint32_t>(k) < frame::Locals(fp) && sp - e.stackCells >= 1 && limit - sp >= 1) {
+                const Value& local = fp[-kFrameHeaderCells - k];
+                if (local.tag == TAG_OBJECT && local.as.object->nameIndex == nullptr) {
+                    ScriptObject* object = local.as.object;
+                    const auto id = static_cast<SymbolId>(pc[2]);
+                    for (std::uint32_t s = 0; s < object->slotCount; ++s) {
+                        if (object->slots[s].id != id) continue;
+                        pc += 3;
+                        e.stackTop = sp - 1;  // where GETLOCAL would have left the top
+                        e.codePosition = pc;
+                        object->slots[s].value = sp[1];
+                        sp += 1;
+                        if (e.heap.stress || e.heap.sinceCollection >= e.heap.threshold) COLD(CollectionPoint(e, m.sp));
+                        LX_NEXT;
+                    }
+                }
+            }
+            goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
         }
 
         LX_DEFAULT:
