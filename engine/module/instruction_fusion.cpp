@@ -27,6 +27,12 @@ void FuseInstructions(std::uint32_t* words, const std::vector<std::uint32_t>& st
         }
         if (i + 2 >= starts.size()) continue;
         const std::uint8_t op = OwnOpcode(words[starts[i + 2]]);
+        const bool smallCount = first == OP_PUSHINT || (first >= OP_PUSH3 && first <= OP_PUSH0);
+        if (smallCount && second == OP_GETGLOBAL && op == OP_CALL) {
+            words[starts[i]] = OPX_CALL_GLOBAL | std::uint32_t{first} << 8;
+            continue;
+        }
+
         if (!IsFirstSource(first) || !IsSecondSource(second)) continue;
         const std::uint8_t after = i + 3 < starts.size() ? OwnOpcode(words[starts[i + 3]]) : 0;
         std::uint8_t fused = 0;

@@ -19,8 +19,9 @@ constexpr std::uint8_t OPX_ARITH_STORE = 0x81;   // source, source, ADD|SUB, SET
 constexpr std::uint8_t OPX_COMPARE_JUMP = 0x82;  // source, source, LT|LE|GT|GE, JT|JF
 constexpr std::uint8_t OPX_LOCAL_GETPROP = 0x83; // GETLOCAL, GETPROP
 constexpr std::uint8_t OPX_LOCAL_SETPROP = 0x84; // GETLOCAL, SETPROP
+constexpr std::uint8_t OPX_CALL_GLOBAL = 0x85;   // PUSH0..3|PUSHINT (the count), GETGLOBAL, CALL
 
-inline bool IsFusedOpcode(std::uint8_t byte) { return byte >= OPX_ARITH_PUSH && byte <= OPX_LOCAL_SETPROP; }
+inline bool IsFusedOpcode(std::uint8_t byte) { return byte >= OPX_ARITH_PUSH && byte <= OPX_CALL_GLOBAL; }
 
 // The instruction's own opcode, whether or not its word starts a fused run.
 inline std::uint8_t OwnOpcode(std::uint32_t word) {

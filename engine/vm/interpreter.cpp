@@ -321,6 +321,15 @@ void Binary(Machine& m, Op op) {
 
 bool Jump(const Value& v) { return static_cast<std::uint32_t>(v.as.integer) != 0; }
 
+// A script function begins with GETARG 1, ADD2, ENTER n: the count cell pushed, raised by two and
+// dropped again by ENTER, which widens the frame only when fewer than n slots were passed. A call
+// that passes n or more (and has checked its count cell and frame room) starts after them.
+inline std::uint32_t PrologueSkip(const FunctionCode* code, std::uint32_t passed) {
+    const std::uint32_t* w = code->words;
+    const bool prologue = code->wordCount >= 6 && w[0] == OP_GETARG && w[1] == 1 && w[2] == OP_ADD2 && w[3] == OP_ENTER;
+    return prologue && passed >= w[4] ? 5 : 0;
+}
+
 bool CompareOrder(std::uint8_t op, int order) {
     return op == OP_LT ? order < 0 : op == OP_LE ? order <= 0 : op == OP_GT ? order > 0 : order >= 0;
 }
@@ -415,7 +424,7 @@ void Execute(Machine& m, bool collectAtEnd) {
         m.fp = fp;                                                                                   \
         m.limit = limit;                                                                             \
         m.code = (callee);                                                                           \
-        pc = m.code->words;                                                                          \
+        pc = m.code->words + PrologueSkip(m.code, frame::Passed(fp));                                \
     } while (0)
 // Runs a statement with m current, then reads the registers back.
 #define COLD(statement) \
@@ -452,10 +461,10 @@ void Execute(Machine& m, bool collectAtEnd) {
         &&op_OP_DELLOCAL, &&op_OP_DELARG,
         LX_D8, LX_D4, LX_D2, LX_D1,  // 0x71 to 0x7F
         &&op_OPX_ARITH_PUSH, &&op_OPX_ARITH_STORE, &&op_OPX_COMPARE_JUMP, &&op_OPX_LOCAL_GETPROP,
-        &&op_OPX_LOCAL_SETPROP,
-        LX_D64, LX_D32, LX_D16, LX_D8, LX_D2, LX_D1,  // 0x85 to 0xFF
+        &&op_OPX_LOCAL_SETPROP, &&op_OPX_CALL_GLOBAL,
+        LX_D64, LX_D32, LX_D16, LX_D8, LX_D2,  // 0x86 to 0xFF
     };
-    static_assert(OPX_ARITH_PUSH == 0x80 && OPX_LOCAL_SETPROP == 0x84, "the dispatch table lists 0x80 to 0x84");
+    static_assert(OPX_ARITH_PUSH == 0x80 && OPX_CALL_GLOBAL == 0x85, "the dispatch table lists 0x80 to 0x85");
     LX_NEXT;
         LX_CASE(OP_PUSH0): PUSH(Value::Integer(0)); LX_NEXT;
         LX_CASE(OP_PUSH1): PUSH(Value::Integer(1)); LX_NEXT;
@@ -1054,6 +1063,33 @@ void Execute(Machine& m, bool collectAtEnd) {
             goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
         }
 
+        // PUSHk or PUSHINT (the argument count), GETGLOBAL of a script function, CALL: pc is at
+        // the first operand (PUSHINT) or at GETGLOBAL's word (PUSH0..3).
+        LX_CASE(OPX_CALL_GLOBAL): {
+            const std::uint8_t countOp = static_cast<std::uint8_t>(word >> 8);
+            const std::uint32_t* get = countOp == OP_PUSHINT ? pc + 1 : pc;
+            const std::int64_t count = countOp == OP_PUSHINT ? Signed(pc[0]) : OP_PUSH0 - countOp;
+            const Value& callee = e.globals.cells[get[1]];
+            // The two pushes, then CALL's checks: the count's cells present and a frame's room.
+            if (callee.tag == TAG_FUNCTION && count >= 0 && count <= limit - sp && sp - e.stackCells >= 11) {
+                FunctionCode* code = callee.as.function->code;
+                sp[0] = Value::Integer(count);
+                sp[-1] = Value::Null();  // the callee cell becomes `this`
+                sp -= 2;                 // the frame's link cell goes below the two
+                pc = get + 3;  // after CALL
+                frame::Push(sp, fp, static_cast<std::uint32_t>(count) + 2, code,
+                            static_cast<std::uint32_t>(pc - m.code->words));
+                fp = sp;
+                sp = fp - kFrameHeaderCells;
+                limit = sp;
+                m.fp = fp;
+                m.limit = limit;
+                m.code = code;
+                pc = code->words + PrologueSkip(code, static_cast<std::uint32_t>(count) + 2);
+                LX_NEXT;
+            }
+            goto *kDispatch[countOp];
+        }
         LX_DEFAULT:
             SAVE();
             Fault(m);
