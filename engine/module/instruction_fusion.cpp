@@ -14,6 +14,20 @@ bool IsSecondSource(std::uint8_t op) {
 bool IsArithmetic(std::uint8_t op) { return op == OP_ADD || op == OP_SUB || op == OP_AND || op == OP_OR || op == OP_XOR; }
 bool IsComparison(std::uint8_t op) { return op == OP_LT || op == OP_LE || op == OP_GT || op == OP_GE; }
 
+// The fixed-place form of a run that starts with GETLOCAL, when it has one.
+std::uint8_t Specialized(std::uint8_t fused, std::uint8_t second, std::uint8_t after) {
+    const bool step = second >= OP_PUSH3 && second <= OP_PUSH0;
+    if (fused == OPX_ARITH_STORE && after == OP_SETLOCAL) {
+        if (second == OP_GETLOCAL) return OPX_LOCALS_ARITH_STORE;
+        if (step) return OPX_LOCAL_STEP_STORE;
+    }
+    if (fused == OPX_COMPARE_JUMP) {
+        if (second == OP_PUSHCONST) return OPX_LOCAL_CONST_JUMP;
+        if (second == OP_GETLOCAL) return OPX_LOCALS_COMPARE_JUMP;
+    }
+    return fused;
+}
+
 } // namespace
 
 void FuseInstructions(std::uint32_t* words, const std::vector<std::uint32_t>& starts) {
@@ -42,6 +56,7 @@ void FuseInstructions(std::uint32_t* words, const std::vector<std::uint32_t>& st
         if (bitwise) fused = OPX_ARITH_PUSH;
         else if (IsArithmetic(op)) fused = (after == OP_SETLOCAL || after == OP_SETARG) ? OPX_ARITH_STORE : OPX_ARITH_PUSH;
         else if (IsComparison(op) && (after == OP_JT || after == OP_JF)) fused = OPX_COMPARE_JUMP;
+        if (fused != 0 && first == OP_GETLOCAL) fused = Specialized(fused, second, after);
         if (fused != 0) words[starts[i]] = fused | std::uint32_t{first} << 8;
     }
 }

@@ -20,8 +20,13 @@ constexpr std::uint8_t OPX_COMPARE_JUMP = 0x82;  // source, source, LT|LE|GT|GE,
 constexpr std::uint8_t OPX_LOCAL_GETPROP = 0x83; // GETLOCAL, GETPROP
 constexpr std::uint8_t OPX_LOCAL_SETPROP = 0x84; // GETLOCAL, SETPROP
 constexpr std::uint8_t OPX_CALL_GLOBAL = 0x85;   // PUSH0..3|PUSHINT (the count), GETGLOBAL, CALL
+// The commonest of the runs above, with their operands at fixed places:
+constexpr std::uint8_t OPX_LOCALS_ARITH_STORE = 0x86;  // GETLOCAL, GETLOCAL, ADD|SUB, SETLOCAL
+constexpr std::uint8_t OPX_LOCAL_STEP_STORE = 0x87;    // GETLOCAL, PUSH0..3, ADD|SUB, SETLOCAL
+constexpr std::uint8_t OPX_LOCAL_CONST_JUMP = 0x88;    // GETLOCAL, PUSHCONST, LT|LE|GT|GE, JT|JF
+constexpr std::uint8_t OPX_LOCALS_COMPARE_JUMP = 0x89; // GETLOCAL, GETLOCAL, LT|LE|GT|GE, JT|JF
 
-inline bool IsFusedOpcode(std::uint8_t byte) { return byte >= OPX_ARITH_PUSH && byte <= OPX_CALL_GLOBAL; }
+inline bool IsFusedOpcode(std::uint8_t byte) { return byte >= OPX_ARITH_PUSH && byte <= OPX_LOCALS_COMPARE_JUMP; }
 
 // The instruction's own opcode, whether or not its word starts a fused run.
 inline std::uint8_t OwnOpcode(std::uint32_t word) {

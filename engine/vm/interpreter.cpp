@@ -461,10 +461,11 @@ void Execute(Machine& m, bool collectAtEnd) {
         &&op_OP_DELLOCAL, &&op_OP_DELARG,
         LX_D8, LX_D4, LX_D2, LX_D1,  // 0x71 to 0x7F
         &&op_OPX_ARITH_PUSH, &&op_OPX_ARITH_STORE, &&op_OPX_COMPARE_JUMP, &&op_OPX_LOCAL_GETPROP,
-        &&op_OPX_LOCAL_SETPROP, &&op_OPX_CALL_GLOBAL,
-        LX_D64, LX_D32, LX_D16, LX_D8, LX_D2,  // 0x86 to 0xFF
+        &&op_OPX_LOCAL_SETPROP, &&op_OPX_CALL_GLOBAL, &&op_OPX_LOCALS_ARITH_STORE, &&op_OPX_LOCAL_STEP_STORE,
+        &&op_OPX_LOCAL_CONST_JUMP, &&op_OPX_LOCALS_COMPARE_JUMP,
+        LX_D64, LX_D32, LX_D16, LX_D4, LX_D2,  // 0x8A to 0xFF
     };
-    static_assert(OPX_ARITH_PUSH == 0x80 && OPX_CALL_GLOBAL == 0x85, "the dispatch table lists 0x80 to 0x85");
+    static_assert(OPX_ARITH_PUSH == 0x80 && OPX_LOCALS_COMPARE_JUMP == 0x89, "the dispatch table lists 0x80 to 0x89");
     LX_NEXT;
         LX_CASE(OP_PUSH0): PUSH(Value::Integer(0)); LX_NEXT;
         LX_CASE(OP_PUSH1): PUSH(Value::Integer(1)); LX_NEXT;
@@ -1018,6 +1019,75 @@ void Execute(Machine& m, bool collectAtEnd) {
             CopyCell(*target, result);
             pc = store + 2;
             LX_NEXT;
+        }
+
+        // The fixed-place runs; pc is at the first GETLOCAL's operand. Words after it: the
+        // second source (one or two), the operator, then SETLOCAL and its operand or the jump and
+        // its displacement. A failed condition runs the GETLOCAL on its own.
+        LX_CASE(OPX_LOCALS_ARITH_STORE):
+        LX_CASE(OPX_LOCAL_STEP_STORE): {
+            const bool step = static_cast<std::uint8_t>(word) == OPX_LOCAL_STEP_STORE;
+            const std::uint32_t locals = frame::Locals(fp);
+            const auto a = static_cast<std::uint32_t>(pc[0]);
+            const std::uint32_t* op = step ? pc + 2 : pc + 3;
+            const auto c = static_cast<std::uint32_t>(op[2]);
+            if (a < locals && c < locals && sp - e.stackCells >= 2 &&
+                fp[-kFrameHeaderCells - static_cast<std::int32_t>(a)].tag == TAG_INTEGER) {
+                const Value& x = fp[-kFrameHeaderCells - static_cast<std::int32_t>(a)];
+                std::int64_t yv;
+                bool integers = true;
+                if (step) {
+                    yv = OP_PUSH0 - OwnOpcode(pc[1]);
+                } else {
+                    const auto b = static_cast<std::uint32_t>(pc[2]);
+                    const Value& y = fp[-kFrameHeaderCells - static_cast<std::int32_t>(b)];
+                    integers = b < locals && y.tag == TAG_INTEGER;
+                    yv = y.as.integer;
+                }
+                if (integers) {
+                    const auto xa = static_cast<std::uint64_t>(x.as.integer), ya = static_cast<std::uint64_t>(yv);
+                    Value& target = fp[-kFrameHeaderCells - static_cast<std::int32_t>(c)];
+                    target.reserved = x.reserved;
+                    target.as.integer = static_cast<std::int64_t>(OwnOpcode(op[0]) == OP_ADD ? xa + ya : xa - ya);
+                    target.tag = TAG_INTEGER;
+                    pc = op + 3;
+                    LX_NEXT;
+                }
+            }
+            goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
+        }
+        LX_CASE(OPX_LOCAL_CONST_JUMP):
+        LX_CASE(OPX_LOCALS_COMPARE_JUMP): {
+            const std::uint32_t locals = frame::Locals(fp);
+            const auto a = static_cast<std::uint32_t>(pc[0]);
+            if (a < locals && sp - e.stackCells >= 2 && e.vm.budget == 0) {
+                const Value& x = fp[-kFrameHeaderCells - static_cast<std::int32_t>(a)];
+                const Value* y;
+                if (static_cast<std::uint8_t>(word) == OPX_LOCAL_CONST_JUMP) {
+                    y = &e.constants[pc[2]];
+                } else {
+                    const auto b = static_cast<std::uint32_t>(pc[2]);
+                    y = b < locals ? &fp[-kFrameHeaderCells - static_cast<std::int32_t>(b)] : nullptr;
+                }
+                if (y != nullptr) {
+                    int order = 2;  // 2: not both numbers
+                    if (x.tag == TAG_INTEGER && y->tag == TAG_INTEGER) {
+                        order = x.as.integer < y->as.integer ? -1 : (x.as.integer > y->as.integer ? 1 : 0);
+                    } else if ((x.tag == TAG_INTEGER || x.tag == TAG_DOUBLE) && (y->tag == TAG_INTEGER || y->tag == TAG_DOUBLE)) {
+                        const double p = x.tag == TAG_INTEGER ? static_cast<double>(x.as.integer) : x.as.real;
+                        const double q = y->tag == TAG_INTEGER ? static_cast<double>(y->as.integer) : y->as.real;
+                        order = p < q ? -1 : (p > q ? 1 : 0);
+                    }
+                    if (order != 2) {
+                        const bool r = CompareOrder(OwnOpcode(pc[3]), order);
+                        const bool taken = OwnOpcode(pc[4]) == OP_JT ? r : !r;
+                        pc += 6;
+                        if (taken) pc += Signed(pc[-1]);
+                        LX_NEXT;
+                    }
+                }
+            }
+            goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
         }
 
         // GETLOCAL then GETPROP or SETPROP of an own property of a plain object without a name
