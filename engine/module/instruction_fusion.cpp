@@ -31,7 +31,6 @@ std::uint8_t Specialized(std::uint8_t fused, std::uint8_t second, std::uint8_t a
 } // namespace
 
 void FuseInstructions(std::uint32_t* words, const std::vector<std::uint32_t>& starts) {
-    if (!kFuseRuns) return;
     for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
         const std::uint8_t first = OwnOpcode(words[starts[i]]);
         const std::uint8_t second = OwnOpcode(words[starts[i + 1]]);

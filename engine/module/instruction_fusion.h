@@ -34,11 +34,6 @@ inline std::uint8_t OwnOpcode(std::uint32_t word) {
     return IsFusedOpcode(low) ? static_cast<std::uint8_t>(word >> 8) : low;
 }
 
-// Fused runs pay where the processor has registers to spare: in the 32-bit build their handlers
-// spill and ran slower than the plain instructions (measured under Wine), so only 64-bit builds
-// mark them.
-constexpr bool kFuseRuns = sizeof(void*) == 8;
-
 // Marks the fused runs; starts holds the word of every instruction, in order.
 void FuseInstructions(std::uint32_t* words, const std::vector<std::uint32_t>& starts);
 
