@@ -41,6 +41,10 @@ void FuseInstructions(std::uint32_t* words, const std::vector<std::uint32_t>& st
         }
         if (i + 2 >= starts.size()) continue;
         const std::uint8_t op = OwnOpcode(words[starts[i + 2]]);
+        if (first == OP_GETLOCAL && second == OP_GETLOCAL && op == OP_GETELEM) {
+            words[starts[i]] = OPX_LOCALS_GETELEM | std::uint32_t{first} << 8;
+            continue;
+        }
         const bool smallCount = first == OP_PUSHINT || (first >= OP_PUSH3 && first <= OP_PUSH0);
         if (smallCount && second == OP_GETGLOBAL && op == OP_CALL) {
             words[starts[i]] = OPX_CALL_GLOBAL | std::uint32_t{first} << 8;

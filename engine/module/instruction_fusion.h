@@ -25,8 +25,9 @@ constexpr std::uint8_t OPX_LOCALS_ARITH_STORE = 0x86;  // GETLOCAL, GETLOCAL, AD
 constexpr std::uint8_t OPX_LOCAL_STEP_STORE = 0x87;    // GETLOCAL, PUSH0..3, ADD|SUB, SETLOCAL
 constexpr std::uint8_t OPX_LOCAL_CONST_JUMP = 0x88;    // GETLOCAL, PUSHCONST, LT|LE|GT|GE, JT|JF
 constexpr std::uint8_t OPX_LOCALS_COMPARE_JUMP = 0x89; // GETLOCAL, GETLOCAL, LT|LE|GT|GE, JT|JF
+constexpr std::uint8_t OPX_LOCALS_GETELEM = 0x8a;      // GETLOCAL (an array), GETLOCAL (an index), GETELEM
 
-inline bool IsFusedOpcode(std::uint8_t byte) { return byte >= OPX_ARITH_PUSH && byte <= OPX_LOCALS_COMPARE_JUMP; }
+inline bool IsFusedOpcode(std::uint8_t byte) { return byte >= OPX_ARITH_PUSH && byte <= OPX_LOCALS_GETELEM; }
 
 // The instruction's own opcode, whether or not its word starts a fused run.
 inline std::uint8_t OwnOpcode(std::uint32_t word) {

@@ -462,10 +462,10 @@ void Execute(Machine& m, bool collectAtEnd) {
         LX_D8, LX_D4, LX_D2, LX_D1,  // 0x71 to 0x7F
         &&op_OPX_ARITH_PUSH, &&op_OPX_ARITH_STORE, &&op_OPX_COMPARE_JUMP, &&op_OPX_LOCAL_GETPROP,
         &&op_OPX_LOCAL_SETPROP, &&op_OPX_CALL_GLOBAL, &&op_OPX_LOCALS_ARITH_STORE, &&op_OPX_LOCAL_STEP_STORE,
-        &&op_OPX_LOCAL_CONST_JUMP, &&op_OPX_LOCALS_COMPARE_JUMP,
-        LX_D64, LX_D32, LX_D16, LX_D4, LX_D2,  // 0x8A to 0xFF
+        &&op_OPX_LOCAL_CONST_JUMP, &&op_OPX_LOCALS_COMPARE_JUMP, &&op_OPX_LOCALS_GETELEM,
+        LX_D64, LX_D32, LX_D16, LX_D4, LX_D1,  // 0x8B to 0xFF
     };
-    static_assert(OPX_ARITH_PUSH == 0x80 && OPX_LOCALS_COMPARE_JUMP == 0x89, "the dispatch table lists 0x80 to 0x89");
+    static_assert(OPX_ARITH_PUSH == 0x80 && OPX_LOCALS_GETELEM == 0x8a, "the dispatch table lists 0x80 to 0x8a");
     LX_NEXT;
         LX_CASE(OP_PUSH0): PUSH(Value::Integer(0)); LX_NEXT;
         LX_CASE(OP_PUSH1): PUSH(Value::Integer(1)); LX_NEXT;
@@ -1085,6 +1085,27 @@ void Execute(Machine& m, bool collectAtEnd) {
                         if (taken) pc += Signed(pc[-1]);
                         LX_NEXT;
                     }
+                }
+            }
+            goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
+        }
+
+        // GETLOCAL of an array, GETLOCAL of an integer index, GETELEM: the element is pushed.
+        LX_CASE(OPX_LOCALS_GETELEM): {
+            const std::uint32_t locals = frame::Locals(fp);
+            const auto a = static_cast<std::uint32_t>(pc[0]);
+            const auto b = static_cast<std::uint32_t>(pc[2]);
+            if (a < locals && b < locals && sp - e.stackCells >= 2) {
+                const Value& array = fp[-kFrameHeaderCells - static_cast<std::int32_t>(a)];
+                const Value& index = fp[-kFrameHeaderCells - static_cast<std::int32_t>(b)];
+                if (array.tag == TAG_ARRAY && index.tag == TAG_INTEGER) {
+                    pc += 4;
+                    e.stackTop = sp - 2;  // where the two pushes would have left the top
+                    e.codePosition = pc;
+                    Value element;
+                    ArrayGet(array.as.array, static_cast<std::uint32_t>(index.as.integer), element);
+                    *sp-- = element;
+                    LX_NEXT;
                 }
             }
             goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
