@@ -112,7 +112,8 @@ run_bench() {
 
 # The benchmarks of the Win32 code (the transparency renderer, FlashCall through the stand-in): a
 # win32 release tree; under Wine, inside one wine session, every bench-*.exe that the native
-# release tree has no twin of.
+# release tree has no twin of, then the run-time suite's programs through lumox.exe beside the
+# native lumox.
 run_bench_win32() {
     local tree="$builds/win32-bench"
     say "win32 release build (benchmarks under Wine)"
@@ -134,6 +135,8 @@ run_bench_win32() {
                 "$1/wine-run" "$program" || rc=1
             fi
         done < <(find "$1/bench" -type f -name "bench-*.exe" -print0 | sort -z)
+        echo "== the run-time suite: native lumox against lumox.exe (under Wine)"
+        "$2/bench/compiler/bench-compiler" --compare "$1/wine-run $1/tools/lumox/lumox.exe" "lumox.exe" || rc=1
         exit $rc' bench "$tree" "$builds/release" "$root"
 }
 

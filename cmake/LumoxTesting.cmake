@@ -2,7 +2,7 @@
 #
 #   lumox_add_gtest(name SOURCES a.cpp ... [LIBS lib ...] [LABELS l ...])
 #   lumox_add_fuzzer(name SOURCE f.cpp CORPUS dir [LIBS lib ...])
-#   lumox_add_script_tests(DIR dir COMMAND cmd ...)
+#   lumox_add_script_tests(DIR dir COMMAND cmd ... [PREFIX p] [EXCLUDE feature/name ...])
 #   lumox_add_family_script_tests(family)
 #   lumox_add_net_gtest(name ...)           network tests (tests/net/LumoxNetTesting.cmake)
 #
@@ -87,7 +87,7 @@ function(lumox_add_script_tests)
     if(LUMOX_FUZZ)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "DIR;PREFIX" "COMMAND" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIR;PREFIX" "COMMAND;EXCLUDE" ${ARGN})
     if(NOT ARG_PREFIX)
         set(ARG_PREFIX script)
     endif()
@@ -96,6 +96,9 @@ function(lumox_add_script_tests)
         file(RELATIVE_PATH rel ${ARG_DIR} ${script})
         string(REGEX REPLACE "\\.lxs$" "" rel ${rel})
         string(REGEX REPLACE "\\.lxs$" ".out" expected ${script})
+        if(rel IN_LIST ARG_EXCLUDE)
+            continue()
+        endif()
         add_test(NAME ${ARG_PREFIX}/${rel}
                  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/run-script-test.sh
                          ${expected} ${script} -- ${ARG_COMMAND})

@@ -1,8 +1,9 @@
 #include "bench/common/peer_suite.h"
 
+#include "bench/common/process_run.h"
+
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <unistd.h>
 
 namespace lumox::bench {
@@ -12,17 +13,6 @@ struct Timing {
     double seconds = -1;
     std::string output;
 };
-
-std::string WriteTemp(const std::string& text, const char* suffix) {
-    char path[] = "/tmp/lumox-bench-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) return "";
-    close(fd);
-    const std::string named = std::string(path) + suffix;
-    std::rename(path, named.c_str());
-    std::ofstream(named) << text;
-    return named;
-}
 
 // The best of three runs of `command file`; its first output line is kept.
 Timing Time(const std::string& command, const std::string& file) {
@@ -70,7 +60,7 @@ bool RunPeerSuite(const std::vector<SuiteProgram>& programs, const std::string& 
     for (const SuiteProgram& program : programs) {
         Timing timings[4];
         for (int p = 0; p < 4; ++p) {
-            const std::string file = WriteTemp(program.*(peers[p].source), peers[p].suffix);
+            const std::string file = WriteTempFile(program.*(peers[p].source), peers[p].suffix);
             timings[p] = Time(peers[p].command, file);
             std::remove(file.c_str());
         }
@@ -84,6 +74,26 @@ bool RunPeerSuite(const std::vector<SuiteProgram>& programs, const std::string& 
                             timings[0].output.c_str());
                 ok = false;
             }
+        }
+    }
+    return ok;
+}
+
+bool CompareLumoxTools(const std::vector<SuiteProgram>& programs, const std::string& nativeTool,
+                       const std::string& otherTool, const char* otherName) {
+    bool ok = true;
+    std::printf("\n%-26s %10s %10s %10s\n", "program (seconds)", "native", otherName, "ratio");
+    for (const SuiteProgram& program : programs) {
+        const std::string file = WriteTempFile(program.lumox, ".lxs");
+        const Timing native = Time(nativeTool + " run -p", file);
+        const Timing other = Time(otherTool + " run -p", file);
+        std::remove(file.c_str());
+        std::printf("%-26s %10.3f %10.3f %9.2fx\n", program.name.c_str(), native.seconds, other.seconds,
+                    native.seconds > 0 ? other.seconds / native.seconds : 0);
+        if (other.output != native.output || other.seconds < 0) {
+            std::printf("  ! %s gave \"%.60s\", native \"%.60s\"\n", otherName, other.output.c_str(),
+                        native.output.c_str());
+            ok = false;
         }
     }
     return ok;

@@ -18,4 +18,9 @@ struct SuiteProgram {
 // peers. False when an interpreter is missing or a program gives a different result.
 bool RunPeerSuite(const std::vector<SuiteProgram>& programs, const std::string& lumoxTool);
 
+// Runs the Lumox programs with two builds of the lumox tool (the native one and, say, lumox.exe
+// under Wine) and prints both times and their ratio. False when a result differs.
+bool CompareLumoxTools(const std::vector<SuiteProgram>& programs, const std::string& nativeTool,
+                       const std::string& otherTool, const char* otherName);
+
 } // namespace lumox::bench

@@ -1,5 +1,5 @@
 // bench-compiler: how fast the compiler turns a generated 1 MB script into a module, then the
-// run-time suite against the peer interpreters. Not a test: it reports and never gates a build.
+// run-time suites against the peer interpreters. Not a test: it reports and never gates a build.
 #include "bench/compiler/run_time_suite.h"
 #include "engine/compiler/compiler.h"
 
@@ -33,7 +33,13 @@ std::string GeneratedScript(std::size_t bytes) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // bench-compiler --compare "COMMAND" NAME: the suite's Lumox programs with the native lumox
+    // and with COMMAND (lumox.exe under Wine, say), side by side.
+    if (argc == 4 && std::string(argv[1]) == "--compare") {
+        return lumox::bench::CompareLumoxTools(lumox::bench::SuitePrograms(), LUMOX_TOOL, argv[2], argv[3]) ? 0 : 1;
+    }
+    lumox::bench::RunMemoryFigures(LUMOX_TOOL);
     const std::string script = GeneratedScript(1 << 20);
     double best = 1e9;
     std::size_t moduleSize = 0;

@@ -1,6 +1,8 @@
 #include "bench/compiler/run_time_suite.h"
 
 
+#include "bench/common/scaling_suite.h"
+
 namespace lumox::bench {
 namespace {
 
@@ -44,10 +46,55 @@ const std::vector<SuiteProgram> kPrograms = {
      "function inc(k) { this.n = this.n + k; }\n"
      "function run() { var o = {n: 0}; o.inc = inc; for (var i = 0; i < 1000000; i++) o.inc(1); return o.n; }\n"
      "print(run());\n"},
-};} // namespace
+    {"local loop 10M",
+     "function f() { var s = 0; for (var i = 0; i < 1e7; i++) s = s + i; return s; }\nf();\n",
+     "local function f() local s = 0 for i = 0, 9999999 do s = s + i end return s end\nprint(f())\n",
+     "function f() { var s = 0; for (var i = 0; i < 1e7; i++) s = s + i; return s; }\nprint(f());\n"},
+    {"global loop 10M",
+     "s = 0; for (i = 0; i < 1e7; i++) s = s + i;\ns;\n",
+     "s = 0 for i = 0, 9999999 do s = s + i end\nprint(s)\n",
+     "s = 0; for (i = 0; i < 1e7; i++) s = s + i;\nprint(s);\n"},
+};
+
+const std::vector<ScalingProgram> kScalingPrograms = {
+    {"dictionary of string keys",
+     "function run() { var o = {}; for (var i = 0; i < {N}; i++) o[\"k\" + i] = i;\n"
+     "  var s = 0; for (var i = 0; i < {N}; i++) s = s + o[\"k\" + i]; return s; }\nrun();\n",
+     "local function run() local o = {} for i = 0, {N} - 1 do o[\"k\" .. i] = i end\n"
+     "  local s = 0 for i = 0, {N} - 1 do s = s + o[\"k\" .. i] end return s end\nprint(run())\n",
+     "function run() { var o = {}; for (var i = 0; i < {N}; i++) o[\"k\" + i] = i;\n"
+     "  var s = 0; for (var i = 0; i < {N}; i++) s = s + o[\"k\" + i]; return s; }\nprint(run());\n",
+     {10000, 100000, 1000000},
+     1000000},
+    // The peers copy the whole string at every append: past 100k appends they take minutes.
+    {"string building s = s + x",
+     "function run() { var s = \"\"; for (var i = 0; i < {N}; i++) s = s + \"ab\"; return s.length; }\nrun();\n",
+     "local function run() local s = \"\" for i = 1, {N} do s = s .. \"ab\" end return #s end\nprint(run())\n",
+     "function run() { var s = \"\"; for (var i = 0; i < {N}; i++) s = s + \"ab\"; return s.length; }\n"
+     "print(run());\n",
+     {10000, 100000, 1000000},
+     100000},
+};
+
+const std::vector<MemoryProgram> kMemoryPrograms = {
+    {"array of 1M integers",
+     "var a = new Array(); for (var i = 0; i < 1000000; i++) a[i] = i;\na.length;\n",
+     "local a = {} for i = 1, 1000000 do a[i] = i end\nprint(#a)\n"},
+    {"1M small objects in an array",
+     "var a = new Array(); for (var i = 0; i < 1000000; i++) a[i] = {x: i, y: i};\na.length;\n",
+     "local a = {} for i = 1, 1000000 do a[i] = {x = i, y = i} end\nprint(#a)\n"},
+};
+
+} // namespace
 
 const std::vector<SuiteProgram>& SuitePrograms() { return kPrograms; }
 
-bool RunSuite(const std::string& lumoxTool) { return RunPeerSuite(kPrograms, lumoxTool); }
+bool RunSuite(const std::string& lumoxTool) {
+    const bool fixed = RunPeerSuite(kPrograms, lumoxTool);
+    const bool scaling = RunScalingSuite(kScalingPrograms, lumoxTool);
+    return fixed && scaling;
+}
+
+void RunMemoryFigures(const std::string& lumoxTool) { RunMemorySuite(kMemoryPrograms, lumoxTool); }
 
 } // namespace lumox::bench

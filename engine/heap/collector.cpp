@@ -47,6 +47,13 @@ void Collect(Engine& engine, Value* stackTop) {
     MarkStack(engine, stackTop != nullptr ? stackTop : engine.stackTop);
     TraceMarked(engine);
     Sweep(engine);
+    // Each collection walks every live record, so a heap that holds more than twice the threshold
+    // waits until half as much as it holds has been allocated: with a fixed step a growing heap
+    // would cost time quadratic in its size, and half (not all) keeps the garbage a big heap can
+    // pile up to half its size. Below that nothing changes.
+    HeapState& heap = engine.heap;
+    const std::size_t half = (heap.totalBytes - heap.freeBytes) / 2;
+    heap.threshold = half > kCollectThreshold ? half : kCollectThreshold;
 }
 
 void MaybeCollect(Engine& engine, Value* stackTop) {

@@ -38,7 +38,7 @@ struct HeapState {
     std::size_t freeBytes = 0;        // payload bytes of the blocks on the free lists
     std::size_t sinceCollection = 0;  // block bytes handed out since the last collection
     std::size_t collections = 0;
-    std::size_t threshold = kCollectThreshold;
+    std::size_t threshold = kCollectThreshold; // or half the bytes in use after the last collection, if more
     Finalizer lateFinalizer = nullptr; // records with this finalizer are finalized after the others
     bool stress = false;              // MaybeCollect collects at every call (testing)
     std::vector<Value> markStack;     // records marked but whose contents are not yet traced

@@ -74,7 +74,8 @@ void TraceObject(Engine& engine, ScriptObject* object) {
     if (object->slots != nullptr) MarkBlock(object->slots);
     if (object->nameIndex != nullptr) {
         MarkBlock(object->nameIndex);
-        MarkBlock(object->bucketCounts);
+        MarkBlock(object->indexState);
+        if (object->indexState->byId != nullptr) MarkBlock(object->indexState->byId);
         for (std::uint32_t b = 0; b < kNameIndexBuckets; ++b) {
             for (NameIndexNode* node = object->nameIndex[b]; node != nullptr; node = node->next) {
                 MarkBlock(node);

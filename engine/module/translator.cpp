@@ -5,6 +5,7 @@
 #include "engine/heap/system_memory.h"
 #include "engine/module/bad_bytecode.h"
 #include "engine/module/byte_reader.h"
+#include "engine/module/instruction_fusion.h"
 #include "engine/module/instruction_reader.h"
 #include "engine/module/line_info.h"
 #include "engine/module/opcodes.h"
@@ -88,13 +89,17 @@ private:
         code->words = static_cast<std::uint32_t*>(SystemAlloc(&engine_, sizeof(std::uint32_t) * wordCount_));
         code->wordCount = wordCount_;
         std::uint32_t w = 0;
+        std::vector<std::uint32_t> starts;
+        starts.reserve(instructions_.size());
         for (const DecodedInstruction& d : instructions_) {
+            starts.push_back(w);
             code->words[w++] = d.opcode;
             if (InfoOf(d.opcode).operand == OperandKind::None) continue;
             code->words[w] = operandWord(d, w + 1);
             ++w;
         }
         code->words[w] = OP_END;
+        FuseInstructions(code->words, starts);
     }
 
     // The word of the first instruction that begins at or after a code offset.

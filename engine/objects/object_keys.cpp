@@ -13,7 +13,7 @@ namespace {
 // The slot whose name is the text of a string key, or -1.
 std::int64_t SlotNamed(Engine& engine, ScriptObject* object, const Value& key) {
     EnsureNameIndex(engine, object);
-    return NameIndexFind(object, StringToAnsi(key));
+    return NameIndexFind(engine, object, StringToAnsi(key));
 }
 
 bool IsPosition(const ScriptObject* object, const Value& key) {

@@ -8,10 +8,23 @@ namespace lumox {
 
 namespace {
 
+// The prototype an object links to through its __proto__ slot, given that slot's position.
+const ScriptObject* LinkedPrototype(const ScriptObject* object, std::int64_t protoSlot) {
+    if (protoSlot < 0) return nullptr;
+    const Value& link = object->slots[protoSlot].value;
+    return link.tag == TAG_OBJECT ? link.as.object : nullptr;
+}
+
 // The object's own slot for id (or null), and its prototype when that slot is absent.
 const PropertySlot* FindOwn(const Engine& engine, const ScriptObject* object, SymbolId id,
                             const ScriptObject** prototype) {
     *prototype = nullptr;
+    if (object->nameIndex != nullptr) {
+        const std::int64_t s = NameIndexFindId(object, id);
+        if (s >= 0) return &object->slots[s];
+        *prototype = LinkedPrototype(object, NameIndexFindId(object, engine.idProto));
+        return nullptr;
+    }
     bool protoSeen = false;
     for (std::uint32_t s = 0; s < object->slotCount; ++s) {
         const PropertySlot& slot = object->slots[s];
@@ -25,11 +38,30 @@ const PropertySlot* FindOwn(const Engine& engine, const ScriptObject* object, Sy
 }
 
 const ScriptObject* PrototypeOf(const Engine& engine, const ScriptObject* object) {
+    if (object->nameIndex != nullptr) return LinkedPrototype(object, NameIndexFindId(object, engine.idProto));
     for (std::uint32_t s = 0; s < object->slotCount; ++s) {
         const PropertySlot& slot = object->slots[s];
         if (slot.id == engine.idProto) return slot.value.tag == TAG_OBJECT ? slot.value.as.object : nullptr;
     }
     return nullptr;
+}
+
+// The slot of id, or -1.
+std::int64_t OwnSlot(const ScriptObject* object, SymbolId id) {
+    if (object->nameIndex != nullptr) return NameIndexFindId(object, id);
+    for (std::uint32_t s = 0; s < object->slotCount; ++s) {
+        if (object->slots[s].id == id) return s;
+    }
+    return -1;
+}
+
+// The deleted slot at the highest position, or -1.
+std::int64_t LastDeletedSlot(ScriptObject* object) {
+    if (object->nameIndex != nullptr) return NameIndexLastDeleted(object);
+    for (std::uint32_t s = object->slotCount; s-- > 0;) {
+        if (object->slots[s].id == kDeletedSlot) return s;
+    }
+    return -1;
 }
 
 } // namespace
@@ -61,15 +93,12 @@ bool ObjectGet(const Engine& engine, const ScriptObject* object, SymbolId id, Va
 
 void ObjectPut(Engine& engine, ScriptObject* object, SymbolId id, const Value& value) {
     const Value copy = value;  // value may live in the slot array that is about to grow
-    std::int64_t lastDeleted = -1;
-    for (std::uint32_t s = 0; s < object->slotCount; ++s) {
-        PropertySlot& slot = object->slots[s];
-        if (slot.id == id) {
-            slot.value = copy;
-            return;
-        }
-        if (slot.id == kDeletedSlot) lastDeleted = s;
+    const std::int64_t existing = OwnSlot(object, id);
+    if (existing >= 0) {
+        object->slots[existing].value = copy;
+        return;
     }
+    const std::int64_t lastDeleted = LastDeletedSlot(object);
     std::uint32_t s;
     if (lastDeleted >= 0) {
         s = static_cast<std::uint32_t>(lastDeleted);
@@ -79,18 +108,17 @@ void ObjectPut(Engine& engine, ScriptObject* object, SymbolId id, const Value& v
         s = object->slotCount++;
     }
     object->slots[s] = PropertySlot{id, copy, 0};
-    NameIndexAdd(engine, object, s);
+    if (object->nameIndex == nullptr && object->slotCount >= kNameIndexSlots) EnsureNameIndex(engine, object);
+    else NameIndexAdd(engine, object, s);
 }
 
 void ObjectDelete(Engine& engine, ScriptObject* object, SymbolId id) {
-    for (std::uint32_t s = 0; s < object->slotCount; ++s) {
-        PropertySlot& slot = object->slots[s];
-        if (slot.id != id) continue;
-        NameIndexRemove(engine, object, s);
-        slot.id = kDeletedSlot;
-        slot.value = Value::Undefined();
-        return;
-    }
+    const std::int64_t s = OwnSlot(object, id);
+    if (s < 0) return;
+    PropertySlot& slot = object->slots[s];
+    NameIndexRemove(engine, object, static_cast<std::uint32_t>(s));
+    slot.id = kDeletedSlot;
+    slot.value = Value::Undefined();
 }
 
 } // namespace lumox

@@ -1,6 +1,9 @@
 // Plain script objects: a slot array in insertion order, scanned by symbol id. The prototype link
 // is the slot named __proto__ when it holds an object. A name index (128 buckets by name hash)
-// is built on first access by string key or enumeration and kept up to date afterwards.
+// is built on first access by string key or enumeration, or when the object passes
+// kNameIndexSlots slots, and kept up to date afterwards. Beside the buckets, which give the
+// enumeration order, the index keeps a table of its nodes by symbol id that doubles as the object
+// grows, so that a lookup, a put or a delete by name costs the same at any size.
 #pragma once
 
 #include "engine/value/value.h"
@@ -16,6 +19,7 @@ constexpr SymbolId kDeletedSlot = -1;
 // prototype link, the name index and enumeration pass it by; only its position reaches it.
 constexpr SymbolId kUnnamedSlot = -2;
 constexpr std::uint32_t kNameIndexBuckets = 128;
+constexpr std::uint32_t kNameIndexSlots = 32;  // an object this big gets its index at once
 
 struct PropertySlot {
     SymbolId id;
@@ -25,14 +29,28 @@ struct PropertySlot {
 
 struct NameIndexNode {
     NameIndexNode* next;
+    NameIndexNode** link; // the pointer that points at this node: its bucket head or the previous next
     char* name;           // a collected copy of the symbol's name
     std::uint32_t length;
     std::uint32_t slot;
 };
 
+// The rest of a name index, beside the bucket heads.
+struct NameIndexState {
+    std::uint32_t bucketCounts[kNameIndexBuckets]; // nodes per bucket
+    NameIndexNode** byId;       // nodes by their slot's symbol id: open addressing, null = empty
+    std::uint32_t byIdCapacity; // a power of two, at least twice nodeCount
+    std::uint32_t nodeCount;
+    std::uint32_t freeBound;    // no deleted slot lies at or above this position
+    // The last node that enumeration returned, to continue from there; null when unknown.
+    const NameIndexNode* cursorNode;
+    std::uint32_t cursorPosition;
+    std::uint32_t cursorBucket;
+};
+
 struct ScriptObject {
     NameIndexNode** nameIndex;   // 128 bucket heads, null until first needed
-    std::uint32_t* bucketCounts; // nodes per bucket, made with the index
+    NameIndexState* indexState;  // made with the index
     std::uint32_t slotCount;
     PropertySlot* slots;
 };

@@ -42,10 +42,10 @@ void StringSetElement(Engine& engine, StringRecord* s, const Value& index, const
         return;
     }
     const auto i = static_cast<std::uint64_t>(index.as.integer);
+    if (i >= kMaxBlockSize / sizeof(char16_t)) RaiseError(engine, "Out of memory");
+    MakeStringWritable(engine, s, i >= s->length ? static_cast<std::uint32_t>(i + 1) : s->length);
     if (i >= s->length) {
-        if (i >= kMaxBlockSize / sizeof(char16_t)) RaiseError(engine, "Out of memory");
         const auto length = static_cast<std::uint32_t>(i + 1);
-        s->chars = static_cast<char16_t*>(HeapRealloc(engine, s->chars, sizeof(char16_t) * std::size_t{length}));
         for (std::uint32_t k = s->length; k < length; ++k) s->chars[k] = u' ';
         s->length = length;
     }

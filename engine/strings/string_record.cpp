@@ -1,6 +1,7 @@
 #include "engine/strings/string_record.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/runtime_error.h"
 #include "engine/heap/heap.h"
 #include "engine/platform/code_page.h"
 #include "engine/strings/unit_copy.h"
@@ -9,7 +10,7 @@ namespace lumox {
 
 StringRecord* NewString(Engine& engine, std::uint32_t length) {
     auto* s = static_cast<StringRecord*>(HeapAlloc(engine, sizeof(StringRecord)));
-    *s = StringRecord{0, nullptr, 0, nullptr};
+    *s = StringRecord{kStringTailOwner, nullptr, 0, nullptr};
     // The record is not reachable yet, but nothing collects inside an allocation.
     if (length > 0) s->chars = static_cast<char16_t*>(HeapAlloc(engine, sizeof(char16_t) * std::size_t{length}));
     s->length = length;
@@ -50,6 +51,34 @@ int CompareStrings(std::u16string_view a, std::u16string_view b) {
     }
     if (a.size() == b.size()) return 0;
     return a.size() < b.size() ? -1 : 1;
+}
+
+Value AppendToString(Engine& engine, StringRecord* a, std::u16string_view b) {
+    const std::size_t length = std::size_t{a->length} + b.size();
+    if (length > kMaxBlockSize / sizeof(char16_t)) RaiseError(engine, "Out of memory");
+    const bool extendable = !a->isStatic() && (a->flags & kStringTailOwner) != 0 && a->chars != nullptr &&
+                            HeapBlockSize(a->chars) / sizeof(char16_t) >= length;
+    if (!extendable) return ConcatStrings(engine, a->view(), b);
+    // b never lies in the free room: only the tail owner's units reach that far, and it is a.
+    auto* s = static_cast<StringRecord*>(HeapAlloc(engine, sizeof(StringRecord)));
+    CopyUnits(a->chars + a->length, b.data(), b.size());
+    *s = StringRecord{kStringShared | kStringTailOwner, a->chars, static_cast<std::uint32_t>(length), nullptr};
+    a->flags = (a->flags | kStringShared) & ~kStringTailOwner;
+    return Value::String(s);
+}
+
+void MakeStringWritable(Engine& engine, StringRecord* s, std::uint32_t length) {
+    if ((s->flags & kStringShared) == 0) {
+        if (length > s->length) {
+            s->chars = static_cast<char16_t*>(HeapRealloc(engine, s->chars, sizeof(char16_t) * std::size_t{length}));
+        }
+        return;
+    }
+    const std::uint32_t room = length > s->length ? length : s->length;
+    auto* chars = room > 0 ? static_cast<char16_t*>(HeapAlloc(engine, sizeof(char16_t) * std::size_t{room})) : nullptr;
+    CopyUnits(chars, s->chars, s->length);
+    s->chars = chars;
+    s->flags = (s->flags & ~kStringShared) | kStringTailOwner;
 }
 
 Value ConcatStrings(Engine& engine, std::u16string_view a, std::u16string_view b) {

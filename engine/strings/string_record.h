@@ -1,7 +1,14 @@
-// Script strings: mutable records of UTF-16 code units. A heap string owns its characters (a
-// collected block) and index assignment changes it in place, so every value sharing the record
-// sees the change. A STATIC string's characters belong to a literal or a module's constant pool:
-// the collector does not trace them and index assignment refuses to change them.
+// Script strings: mutable records of UTF-16 code units. A heap string's characters are a collected
+// block and index assignment changes it in place, so every value sharing the record sees the
+// change. A STATIC string's characters belong to a literal or a module's constant pool: the
+// collector does not trace them and index assignment refuses to change them.
+//
+// Appending to a string reuses the free room of its block when it can: the new record shares the
+// block, whose first units are the old string's, and writes only the appended units after them,
+// so a string built by repeated appends costs time linear in its length. A record whose block may
+// be shared (SHARED) copies its units into a block of its own before index assignment writes
+// them, so no other string ever sees the change; the one record that may append into the free
+// room (TAIL_OWNER) is the longest of those sharing the block.
 #pragma once
 
 #include "engine/value/value.h"
@@ -16,6 +23,8 @@ struct Engine;
 struct ScriptObject;
 
 constexpr std::uint32_t kStringStatic = 1u;
+constexpr std::uint32_t kStringShared = 2u;     // the block may hold other records' units too
+constexpr std::uint32_t kStringTailOwner = 4u;  // may append into the block's free room
 
 struct StringRecord {
     std::uint32_t flags;
@@ -47,5 +56,10 @@ int CompareStrings(std::u16string_view a, std::u16string_view b);
 
 // A new heap string holding a followed by b.
 Value ConcatStrings(Engine& engine, std::u16string_view a, std::u16string_view b);
+// The same with a string record first: the result may share a's block (see above).
+Value AppendToString(Engine& engine, StringRecord* a, std::u16string_view b);
+// Gives a heap string a block of its own, of room for at least `length` units, before its units
+// are written; the units it has are kept.
+void MakeStringWritable(Engine& engine, StringRecord* s, std::uint32_t length);
 
 } // namespace lumox

@@ -10,12 +10,40 @@ namespace lumox {
 
 namespace {
 
+// The bucket of a name hash in a table of `count` heads; the multiply spreads the hash's high
+// bits into the bits the mask keeps.
+std::uint32_t BucketOf(std::uint32_t hash, std::uint32_t count) {
+    return ((hash * 0x9E3779B1u) >> 7) & (count - 1);
+}
+
 SymbolNode* FindNode(const SymbolTable& table, std::string_view name) {
-    const std::uint32_t bucket = NameHash(name) & (kSymbolBuckets - 1);
+    if (table.bucketCount == 0) return nullptr;
+    const std::uint32_t bucket = BucketOf(NameHash(name), table.bucketCount);
     for (SymbolNode* node = table.buckets[bucket]; node != nullptr; node = node->next) {
         if (node->length == name.size() && std::memcmp(node->name, name.data(), name.size()) == 0) return node;
     }
     return nullptr;
+}
+
+// Makes the bucket table ready for one more name: created at the first name, doubled when the
+// names would outnumber twice the heads.
+void ReserveBucket(Engine& engine) {
+    SymbolTable& table = engine.symbols;
+    if (table.bucketCount != 0 && table.count < table.bucketCount * 2) return;
+    const std::uint32_t count = table.bucketCount == 0 ? kSymbolBuckets : table.bucketCount * 2;
+    auto* buckets = static_cast<SymbolNode**>(SystemAlloc(&engine, sizeof(SymbolNode*) * count));
+    for (std::uint32_t b = 0; b < count; ++b) buckets[b] = nullptr;
+    for (std::uint32_t b = 0; b < table.bucketCount; ++b) {
+        while (SymbolNode* node = table.buckets[b]) {
+            table.buckets[b] = node->next;
+            const std::uint32_t to = BucketOf(NameHash(node->name, node->length), count);
+            node->next = buckets[to];
+            buckets[to] = node;
+        }
+    }
+    SystemFree(table.buckets);
+    table.buckets = buckets;
+    table.bucketCount = count;
 }
 
 // Makes room for one more global slot, growing the table by a whole step.
@@ -33,7 +61,14 @@ void ReserveGlobalSlot(Engine& engine) {
 
 SymbolId Intern(Engine& engine, std::string_view name) {
     if (SymbolNode* existing = FindNode(engine.symbols, name)) return existing->id;
+    ReserveBucket(engine);
     ReserveGlobalSlot(engine);
+    SymbolTable& table = engine.symbols;
+    if (table.count == table.byIdCapacity) {
+        const std::uint32_t capacity = table.byIdCapacity == 0 ? kSymbolBuckets : table.byIdCapacity * 2;
+        table.byId = static_cast<SymbolNode**>(SystemRealloc(&engine, table.byId, sizeof(SymbolNode*) * capacity));
+        table.byIdCapacity = capacity;
+    }
     auto* node = static_cast<SymbolNode*>(SystemAlloc(&engine, sizeof(SymbolNode)));
     try {
         node->name = static_cast<char*>(SystemAlloc(&engine, name.size() + 1));
@@ -45,9 +80,10 @@ SymbolId Intern(Engine& engine, std::string_view name) {
     node->name[name.size()] = '\0';
     node->length = static_cast<std::uint32_t>(name.size());
     node->id = static_cast<SymbolId>(engine.symbols.count++);
-    const std::uint32_t bucket = NameHash(name) & (kSymbolBuckets - 1);
+    const std::uint32_t bucket = BucketOf(NameHash(name), engine.symbols.bucketCount);
     node->next = engine.symbols.buckets[bucket];
     engine.symbols.buckets[bucket] = node;
+    table.byId[node->id] = node;
 
     Value& slot = engine.globals.cells[engine.globals.count++];
     slot = Value::Undefined();
@@ -55,23 +91,20 @@ SymbolId Intern(Engine& engine, std::string_view name) {
     return node->id;
 }
 
+SymbolId FindSymbol(const Engine& engine, std::string_view name) {
+    const SymbolNode* node = FindNode(engine.symbols, name);
+    return node != nullptr ? node->id : -1;
+}
+
 std::string_view SymbolName(const Engine& engine, SymbolId id) {
     if (id < 0 || static_cast<std::uint32_t>(id) >= engine.symbols.count) return "???";
-    const Value& slot = engine.globals.cells[id];
-    if (slot.tag == TAG_UNDEFINED && slot.as.pointer != nullptr) {
-        const auto* node = static_cast<const SymbolNode*>(slot.as.pointer);
-        if (node->id == id) return {node->name, node->length};
-    }
-    for (const SymbolNode* head : engine.symbols.buckets) {
-        for (const SymbolNode* node = head; node != nullptr; node = node->next) {
-            if (node->id == id) return {node->name, node->length};
-        }
-    }
-    return "???";
+    const SymbolNode* node = engine.symbols.byId[id];
+    return {node->name, node->length};
 }
 
 void FreeSymbols(Engine& engine) {
-    for (SymbolNode*& head : engine.symbols.buckets) {
+    for (std::uint32_t b = 0; b < engine.symbols.bucketCount; ++b) {
+        SymbolNode*& head = engine.symbols.buckets[b];
         while (head != nullptr) {
             SymbolNode* next = head->next;
             SystemFree(head->name);
@@ -79,7 +112,9 @@ void FreeSymbols(Engine& engine) {
             head = next;
         }
     }
-    engine.symbols.count = 0;
+    SystemFree(engine.symbols.buckets);
+    SystemFree(engine.symbols.byId);
+    engine.symbols = SymbolTable{};
     SystemFree(engine.globals.cells);
     engine.globals = GlobalSlots{};
 }

@@ -76,7 +76,7 @@ Value Add(Engine& engine, const Value& left, const Value& right) {
     if (left.tag == TAG_STRING || right.tag == TAG_STRING) {
         const Value l = left.tag == TAG_STRING ? left : ToString(engine, left);
         const Value r = right.tag == TAG_STRING ? right : ToString(engine, right);
-        return ConcatStrings(engine, l.as.string->view(), r.as.string->view());
+        return AppendToString(engine, l.as.string, r.as.string->view());
     }
     return Arithmetic(engine, OP_ADD, left, right);
 }

@@ -1,11 +1,13 @@
 #include "engine/vm/interpreter.h"
 
+#include "engine/arrays/array_record.h"
 #include "engine/binding/native_handle.h"
 #include "engine/conversions/conversions.h"
 #include "engine/core/runtime_error.h"
 #include "engine/core/warning.h"
 #include "engine/functions/function_records.h"
 #include "engine/heap/heap.h"
+#include "engine/module/instruction_fusion.h"
 #include "engine/objects/script_object.h"
 #include "engine/properties/property_access.h"
 #include "engine/strings/string_record.h"
@@ -319,196 +321,398 @@ void Binary(Machine& m, Op op) {
 
 bool Jump(const Value& v) { return static_cast<std::uint32_t>(v.as.integer) != 0; }
 
-// Runs until END or the outermost RET. Every case keeps the registers in m current, so a runtime
-// error can be caught at a script try frame from any instruction.
+// A script function begins with GETARG 1, ADD2, ENTER n: the count cell pushed, raised by two and
+// dropped again by ENTER, which widens the frame only when fewer than n slots were passed. A call
+// that passes n or more (and has checked its count cell and frame room) starts after them.
+inline std::uint32_t PrologueSkip(const FunctionCode* code, std::uint32_t passed) {
+    const std::uint32_t* w = code->words;
+    const bool prologue = code->wordCount >= 6 && w[0] == OP_GETARG && w[1] == 1 && w[2] == OP_ADD2 && w[3] == OP_ENTER;
+    return prologue && passed >= w[4] ? 5 : 0;
+}
+
+bool CompareOrder(std::uint8_t op, int order) {
+    return op == OP_LT ? order < 0 : op == OP_LE ? order <= 0 : op == OP_GT ? order > 0 : order >= 0;
+}
+
+// The cell a source instruction of a fused run pushes, copied into `out`; false when its operand
+// is out of range (the instruction itself then faults). Plain tests rather than a switch: a jump
+// table here would be one more indirect jump.
+inline bool ReadSource(std::uint8_t op, const std::uint32_t* operand, const Value* fp, const Engine& e, Value& out) {
+    if (op == OP_GETLOCAL) {
+        const std::int32_t k = Signed(*operand);
+        if (static_cast<std::uint32_t>(k) >= frame::Locals(fp)) return false;
+        out = fp[-kFrameHeaderCells - k];
+        return true;
+    }
+    if (op == OP_GETARG) {
+        const std::int32_t k = Signed(*operand);
+        if (static_cast<std::uint32_t>(k) >= frame::Slots(fp)) return false;
+        out = fp[k + 1];
+        return true;
+    }
+    if (op == OP_PUSHCONST) out = e.constants[*operand];
+    else if (op == OP_PUSHINT) out = Value::Integer(Signed(*operand));
+    else out = Value::Integer(OP_PUSH0 - op);  // PUSH0 to PUSH3 count down from 0x5d
+    return true;
+}
+
+// The two operands of a fused run whose first word is `word`, with pc at the first source's
+// operand; false when the first instruction must run on its own. `op` is the operator's word.
+inline bool ReadFused(std::uint32_t word, const std::uint32_t* pc, const Value* fp, const Engine& e, Value& x,
+                      Value& y, const std::uint32_t*& op) {
+    const std::uint8_t secondOp = OwnOpcode(pc[1]);
+    const bool secondHasOperand = !(secondOp >= OP_PUSH3 && secondOp <= OP_PUSH0);
+    op = pc + (secondHasOperand ? 3 : 2);
+    return ReadSource(static_cast<std::uint8_t>(word >> 8), pc, fp, e, x) && ReadSource(secondOp, pc + 2, fp, e, y);
+}
+
+// The dispatch: each instruction ends in a jump of its own through a table of labels (GCC and
+// Clang, which build every tree), which the processor predicts far better than the one jump of a
+// switch. LX_CASE opens an instruction, LX_NEXT goes on to the next one.
+#if !defined(__GNUC__)
+#error "the interpreter dispatches through label addresses (GCC or Clang)"
+#endif
+#define LX_CASE(op) op_##op
+#define LX_DEFAULT op_default
+#define LX_NEXT                                          \
+    do {                                                 \
+        word = *pc++;                                    \
+        goto *kDispatch[static_cast<std::uint8_t>(word)]; \
+    } while (0)
+
+// Runs until END or the outermost RET. The hot instructions keep the top, the position, the frame
+// and the operand limit in locals; every other instruction, and every path that can raise, first
+// writes them back to m (SAVE) and reads them again after (LOAD), so that m is current whenever
+// a runtime error can be caught at a script try frame.
 void Execute(Machine& m, bool collectAtEnd) {
     Engine& e = m.engine;
-    for (;;) {
-        const std::uint32_t word = *m.pc++;
-        switch (static_cast<std::uint8_t>(word)) {
-        case OP_PUSH0: Push(m, Value::Integer(0)); break;
-        case OP_PUSH1: Push(m, Value::Integer(1)); break;
-        case OP_PUSH2: Push(m, Value::Integer(2)); break;
-        case OP_PUSH3: Push(m, Value::Integer(3)); break;
-        case OP_PUSHINT: Push(m, Value::Integer(Signed(*m.pc++))); break;
-        case OP_PUSHUNDEF: Push(m, Value::Undefined()); break;
-        case OP_PUSHFALSE: Push(m, Value::Boolean(false)); break;
-        case OP_PUSHTRUE: Push(m, Value::Boolean(true)); break;
-        case OP_PUSHNULL: Push(m, Value::Null()); break;
-        case OP_PUSHCONST: Push(m, e.constants[*m.pc++]); break;
-        case OP_NOP: break;
+    Value* sp = m.sp;
+    const std::uint32_t* pc = m.pc;
+    Value* fp = m.fp;
+    Value* limit = m.limit;
+    std::uint32_t word = 0;
+#define SAVE() (m.sp = sp, m.pc = pc)
+#define LOAD() (sp = m.sp, pc = m.pc, fp = m.fp, limit = m.limit)
+#define NEED(k)                     \
+    if (limit - sp < (k)) {         \
+        SAVE();                     \
+        Fault(m);                   \
+    }
+#define PUSH(v)                           \
+    do {                                  \
+        if (sp - e.stackCells < 1) {      \
+            SAVE();                       \
+            StackOverflow(m);             \
+        }                                 \
+        CopyCell(*sp--, (v));             \
+    } while (0)
+// A local or frame slot operand, checked against the frame's counts.
+#define LOCAL_AT(k) (((k) < 0 || static_cast<std::uint32_t>(k) >= frame::Locals(fp)) ? (SAVE(), Fault(m), fp[0]) : fp[-kFrameHeaderCells - (k)])
+#define SLOT_AT(k) (((k) < 0 || static_cast<std::uint32_t>(k) >= frame::Slots(fp)) ? (SAVE(), Fault(m), fp[0]) : fp[(k) + 1])
+// A call whose count cell is a well-formed integer, with room for the callee's frame header.
+#define CanEnterInline()                                                                        \
+    (limit - sp >= 2 && sp[2].tag == TAG_INTEGER && sp[2].as.integer >= 0 &&                     \
+     sp[2].as.integer <= (limit - sp) - 2 && sp - e.stackCells + 1 >= 10)
+// Enters a script function the way EnterScript does, its `this` already in the top cell.
+#define ENTER_INLINE(callee)                                                                         \
+    do {                                                                                             \
+        frame::Push(sp, fp, static_cast<std::uint32_t>(sp[2].as.integer) + 2, (callee),               \
+                    static_cast<std::uint32_t>(pc - m.code->words));                                 \
+        fp = sp;                                                                                     \
+        sp = fp - kFrameHeaderCells;                                                                 \
+        limit = sp;                                                                                  \
+        m.fp = fp;                                                                                   \
+        m.limit = limit;                                                                             \
+        m.code = (callee);                                                                           \
+        pc = m.code->words + PrologueSkip(m.code, frame::Passed(fp));                                \
+    } while (0)
+// Runs a statement with m current, then reads the registers back.
+#define COLD(statement) \
+    do {                \
+        SAVE();         \
+        statement;      \
+        LOAD();         \
+    } while (0)
 
-        case OP_GETLOCAL: Push(m, Local(m, Signed(*m.pc++))); break;
-        case OP_SETLOCAL: {
-            Value& local = Local(m, Signed(*m.pc++));
-            Need(m, 1);
-            CopyCell(local, *++m.sp);
-            break;
+    static_assert(kFirstOpcode == 0x21 && kLastOpcode == 0x70, "the dispatch table lists opcodes 0x21 to 0x70");
+#define LX_D1 &&op_default
+#define LX_D2 LX_D1, LX_D1
+#define LX_D4 LX_D2, LX_D2
+#define LX_D8 LX_D4, LX_D4
+#define LX_D16 LX_D8, LX_D8
+#define LX_D32 LX_D16, LX_D16
+#define LX_D64 LX_D32, LX_D32
+#define LX_D128 LX_D64, LX_D64
+    static const void* const kDispatch[256] = {
+        LX_D32, LX_D1,  // 0x00 to 0x20
+        &&op_OP_CALLNAME, &&op_OP_LOADVAR, &&op_OP_ADD2, &&op_OP_INC, &&op_OP_JT, &&op_OP_JF,
+        &&op_OP_THROW, &&op_OP_ENDTRY, &&op_OP_TRY, &&op_OP_ENDWITH, &&op_OP_WITH, &&op_OP_GETSLOT,
+        &&op_OP_ENTER, &&op_OP_LOCALS, &&op_OP_DELELEM, &&op_OP_DELPROP, &&op_OP_NEW, &&op_OP_TYPEOF,
+        &&op_OP_RET, &&op_OP_CALL, &&op_OP_JMP, &&op_OP_CALLMETHOD, &&op_OP_JTRUTHY, &&op_OP_JFALSY,
+        &&op_OP_USHR, &&op_OP_SHR, &&op_OP_SHL, &&op_OP_XOR, &&op_OP_OR, &&op_OP_NOT,
+        &&op_OP_AND, &&op_OP_NEG, &&op_OP_MOD, &&op_OP_DIV, &&op_OP_MUL, &&op_OP_ADD,
+        &&op_OP_SUB, &&op_OP_SNE, &&op_OP_SEQ, &&op_OP_GE, &&op_OP_LE, &&op_OP_GT,
+        &&op_OP_LT, &&op_OP_NE, &&op_OP_EQ, &&op_OP_ENUM, &&op_OP_SETELEM, &&op_OP_GETELEM,
+        &&op_OP_SETPROP, &&op_OP_GETPROP, &&op_OP_SETLOCAL, &&op_OP_GETLOCAL, &&op_OP_SETARG, &&op_OP_GETARG,
+        &&op_OP_SETGLOBAL, &&op_OP_GETGLOBAL, &&op_OP_PUSHINT, &&op_OP_PUSH3, &&op_OP_PUSH2, &&op_OP_PUSH1,
+        &&op_OP_PUSH0, &&op_OP_PUSHUNDEF, &&op_OP_PUSHFALSE, &&op_OP_PUSHTRUE, &&op_OP_PUSHNULL, &&op_OP_PUSHCONST,
+        &&op_OP_ROLL, &&op_OP_SWAP, &&op_OP_SINK, &&op_OP_DROP, &&op_OP_POP, &&op_OP_DUP,
+        &&op_OP_NOP, &&op_OP_END, &&op_OP_HALT, &&op_OP_SETVAR, &&op_OP_DELVAR, &&op_OP_DELGLOBAL,
+        &&op_OP_DELLOCAL, &&op_OP_DELARG,
+        LX_D8, LX_D4, LX_D2, LX_D1,  // 0x71 to 0x7F
+        &&op_OPX_ARITH_PUSH, &&op_OPX_ARITH_STORE, &&op_OPX_COMPARE_JUMP, &&op_OPX_LOCAL_GETPROP,
+        &&op_OPX_LOCAL_SETPROP, &&op_OPX_CALL_GLOBAL, &&op_OPX_LOCALS_ARITH_STORE, &&op_OPX_LOCAL_STEP_STORE,
+        &&op_OPX_LOCAL_CONST_JUMP, &&op_OPX_LOCALS_COMPARE_JUMP, &&op_OPX_LOCALS_GETELEM,
+        LX_D64, LX_D32, LX_D16, LX_D4, LX_D1,  // 0x8B to 0xFF
+    };
+    static_assert(OPX_ARITH_PUSH == 0x80 && OPX_LOCALS_GETELEM == 0x8a, "the dispatch table lists 0x80 to 0x8a");
+    LX_NEXT;
+        LX_CASE(OP_PUSH0): PUSH(Value::Integer(0)); LX_NEXT;
+        LX_CASE(OP_PUSH1): PUSH(Value::Integer(1)); LX_NEXT;
+        LX_CASE(OP_PUSH2): PUSH(Value::Integer(2)); LX_NEXT;
+        LX_CASE(OP_PUSH3): PUSH(Value::Integer(3)); LX_NEXT;
+        LX_CASE(OP_PUSHINT): {
+            const std::int32_t n = Signed(*pc++);
+            PUSH(Value::Integer(n));
+            LX_NEXT;
         }
-        case OP_GETARG: Push(m, Slot(m, Signed(*m.pc++))); break;
-        case OP_SETARG: {
-            Value& slot = Slot(m, Signed(*m.pc++));
-            Need(m, 1);
-            CopyCell(slot, *++m.sp);
-            break;
+        LX_CASE(OP_PUSHUNDEF): PUSH(Value::Undefined()); LX_NEXT;
+        LX_CASE(OP_PUSHFALSE): PUSH(Value::Boolean(false)); LX_NEXT;
+        LX_CASE(OP_PUSHTRUE): PUSH(Value::Boolean(true)); LX_NEXT;
+        LX_CASE(OP_PUSHNULL): PUSH(Value::Null()); LX_NEXT;
+        LX_CASE(OP_PUSHCONST): {
+            const std::uint32_t k = *pc++;
+            PUSH(e.constants[k]);
+            LX_NEXT;
         }
-        case OP_GETSLOT: {
-            Need(m, 1);
-            Value& top = m.sp[1];
+        LX_CASE(OP_NOP): LX_NEXT;
+
+        LX_CASE(OP_GETLOCAL): {
+            const std::int32_t k = Signed(*pc++);
+            const Value& local = LOCAL_AT(k);
+            PUSH(local);
+            LX_NEXT;
+        }
+        LX_CASE(OP_SETLOCAL): {
+            const std::int32_t k = Signed(*pc++);
+            Value& local = LOCAL_AT(k);
+            NEED(1);
+            CopyCell(local, *++sp);
+            LX_NEXT;
+        }
+        LX_CASE(OP_GETARG): {
+            const std::int32_t k = Signed(*pc++);
+            const Value& slot = SLOT_AT(k);
+            PUSH(slot);
+            LX_NEXT;
+        }
+        LX_CASE(OP_SETARG): {
+            const std::int32_t k = Signed(*pc++);
+            Value& slot = SLOT_AT(k);
+            NEED(1);
+            CopyCell(slot, *++sp);
+            LX_NEXT;
+        }
+        LX_CASE(OP_GETSLOT): {
+            NEED(1);
+            Value& top = sp[1];
             const bool inRange = top.tag == TAG_INTEGER && top.as.integer >= 0 &&
-                                 static_cast<std::uint64_t>(top.as.integer) < frame::Slots(m.fp);
-            top = inRange ? m.fp[top.as.integer + 1] : Value::Undefined();
-            break;
+                                 static_cast<std::uint64_t>(top.as.integer) < frame::Slots(fp);
+            top = inRange ? fp[top.as.integer + 1] : Value::Undefined();
+            LX_NEXT;
         }
-        case OP_GETGLOBAL: PushGlobal(m, static_cast<SymbolId>(*m.pc++)); break;
-        case OP_SETGLOBAL: {
-            const auto id = static_cast<SymbolId>(*m.pc++);
-            Need(m, 1);
-            CopyCell(e.globals.cells[id], *++m.sp);
-            break;
+        LX_CASE(OP_GETGLOBAL): {
+            const auto id = static_cast<SymbolId>(*pc++);
+            const Value& cell = e.globals.cells[id];
+            if (cell.tag != TAG_UNDEFINED) PUSH(cell);
+            else COLD(PushGlobal(m, id));
+            LX_NEXT;
         }
-        case OP_LOADVAR: {
+        LX_CASE(OP_SETGLOBAL): {
+            const auto id = static_cast<SymbolId>(*pc++);
+            NEED(1);
+            CopyCell(e.globals.cells[id], *++sp);
+            LX_NEXT;
+        }
+        LX_CASE(OP_LOADVAR): {
+            SAVE();
             const auto id = static_cast<SymbolId>(*m.pc++);
             Sync(m);
             Value v;
             if (LoadFromWith(e, frame::With(m.fp), id, v, m.sp)) Push(m, v);
             else PushGlobal(m, id);
-            break;
+            LOAD();
+            LX_NEXT;
         }
-        case OP_SETVAR: {
+        LX_CASE(OP_SETVAR): {
+            SAVE();
             const auto id = static_cast<SymbolId>(*m.pc++);
             Need(m, 1);
             Sync(m);
             if (!StoreIntoWith(e, frame::With(m.fp), id, m.sp[1], m.sp)) e.globals.cells[id] = m.sp[1];
             ++m.sp;
-            break;
+            LOAD();
+            LX_NEXT;
         }
-        case OP_DELVAR: {
+        LX_CASE(OP_DELVAR): {
+            SAVE();
             const auto id = static_cast<SymbolId>(*m.pc++);
             Need(m, 1);
             DeleteFromWith(e, frame::With(m.fp), id);
             m.sp[1] = Value::Undefined();
-            break;
+            LOAD();
+            LX_NEXT;
         }
-        case OP_DELGLOBAL: {
+        LX_CASE(OP_DELGLOBAL): {
+            SAVE();
             const auto id = static_cast<SymbolId>(*m.pc++);
             Need(m, 1);
             DeleteNativeIn(e.globals.cells[id]);
             m.sp[1] = Value::Undefined();
-            break;
+            LOAD();
+            LX_NEXT;
         }
-        case OP_DELLOCAL: {
+        LX_CASE(OP_DELLOCAL): {
+            SAVE();
             Value& local = Local(m, Signed(*m.pc++));
             Need(m, 1);
             DeleteNativeIn(local);
             m.sp[1] = Value::Undefined();
-            break;
+            LOAD();
+            LX_NEXT;
         }
-        case OP_DELARG: {
+        LX_CASE(OP_DELARG): {
+            SAVE();
             Value& slot = Slot(m, Signed(*m.pc++));
             Need(m, 1);
             DeleteNativeIn(slot);
             m.sp[1] = Value::Undefined();
-            break;
+            LOAD();
+            LX_NEXT;
         }
 
-        case OP_ADD2: AddToPayload(m, 2); break;
-        case OP_INC: AddToPayload(m, 1); break;
-        case OP_ADD:
-            Need(m, 2);
-            if (m.sp[2].tag == TAG_INTEGER && m.sp[1].tag == TAG_INTEGER) {
-                m.sp[2].as.integer = static_cast<std::int64_t>(static_cast<std::uint64_t>(m.sp[2].as.integer) +
-                                                               static_cast<std::uint64_t>(m.sp[1].as.integer));
-                ++m.sp;
-                break;
+        LX_CASE(OP_ADD2):
+        LX_CASE(OP_INC): {
+            const std::int64_t n = static_cast<std::uint8_t>(word) == OP_ADD2 ? 2 : 1;
+            if (limit - sp >= 1 && sp[1].tag == TAG_INTEGER) {
+                sp[1].as.integer = static_cast<std::int64_t>(static_cast<std::uint64_t>(sp[1].as.integer) + n);
+                LX_NEXT;
             }
+            COLD(AddToPayload(m, n));
+            LX_NEXT;
+        }
+        LX_CASE(OP_ADD):
+            NEED(2);
+            if (sp[2].tag == TAG_INTEGER && sp[1].tag == TAG_INTEGER) {
+                sp[2].as.integer = static_cast<std::int64_t>(static_cast<std::uint64_t>(sp[2].as.integer) +
+                                                             static_cast<std::uint64_t>(sp[1].as.integer));
+                ++sp;
+                LX_NEXT;
+            }
+            SAVE();
             Binary(m, [&](const Value& a, const Value& b) { return Add(e, a, b); });
             CollectionPoint(e, m.sp);
-            break;
-        case OP_SUB:
-            Need(m, 2);
-            if (m.sp[2].tag == TAG_INTEGER && m.sp[1].tag == TAG_INTEGER) {
-                m.sp[2].as.integer = static_cast<std::int64_t>(static_cast<std::uint64_t>(m.sp[2].as.integer) -
-                                                               static_cast<std::uint64_t>(m.sp[1].as.integer));
-                ++m.sp;
-                break;
+            LOAD();
+            LX_NEXT;
+        LX_CASE(OP_SUB):
+            NEED(2);
+            if (sp[2].tag == TAG_INTEGER && sp[1].tag == TAG_INTEGER) {
+                sp[2].as.integer = static_cast<std::int64_t>(static_cast<std::uint64_t>(sp[2].as.integer) -
+                                                             static_cast<std::uint64_t>(sp[1].as.integer));
+                ++sp;
+                LX_NEXT;
             }
-            Binary(m, [&](const Value& a, const Value& b) { return Arithmetic(e, OP_SUB, a, b); });
-            break;
-        case OP_MUL:
-        case OP_DIV:
-        case OP_MOD: {
+            COLD(Binary(m, [&](const Value& a, const Value& b) { return Arithmetic(e, OP_SUB, a, b); }));
+            LX_NEXT;
+        LX_CASE(OP_MUL):
+        LX_CASE(OP_DIV):
+        LX_CASE(OP_MOD): {
             const auto op = static_cast<Opcode>(word & 0xFF);
-            Binary(m, [&](const Value& a, const Value& b) { return Arithmetic(e, op, a, b); });
-            break;
+            COLD(Binary(m, [&](const Value& a, const Value& b) { return Arithmetic(e, op, a, b); }));
+            LX_NEXT;
         }
-        case OP_AND:
-        case OP_OR:
-        case OP_XOR: {
+        LX_CASE(OP_AND):
+        LX_CASE(OP_OR):
+        LX_CASE(OP_XOR): {
             const auto op = static_cast<Opcode>(word & 0xFF);
-            Binary(m, [&](const Value& a, const Value& b) { return Bitwise(e, op, a, b); });
-            break;
+            COLD(Binary(m, [&](const Value& a, const Value& b) { return Bitwise(e, op, a, b); }));
+            LX_NEXT;
         }
-        case OP_SHL:
-        case OP_SHR:
-        case OP_USHR: {
+        LX_CASE(OP_SHL):
+        LX_CASE(OP_SHR):
+        LX_CASE(OP_USHR): {
             const auto op = static_cast<Opcode>(word & 0xFF);
-            Binary(m, [&](const Value& a, const Value& b) { return Shift(e, op, a, b); });
-            break;
+            COLD(Binary(m, [&](const Value& a, const Value& b) { return Shift(e, op, a, b); }));
+            LX_NEXT;
         }
-        case OP_NEG:
+        LX_CASE(OP_NEG):
+            SAVE();
             Need(m, 1);
             Sync(m);
             m.sp[1] = Negate(e, m.sp[1]);
-            break;
-        case OP_NOT:
-            Need(m, 1);
-            m.sp[1] = Value::Boolean(!ToBoolean(m.sp[1]));
-            break;
-        case OP_SEQ:
-        case OP_SNE: {
-            const bool equal = (Need(m, 2), StrictEquals(m.sp[2], m.sp[1]));
-            m.sp[2] = Value::Boolean(equal == ((word & 0xFF) == OP_SEQ));
-            ++m.sp;
-            break;
+            LOAD();
+            LX_NEXT;
+        LX_CASE(OP_NOT):
+            NEED(1);
+            sp[1] = Value::Boolean(!ToBoolean(sp[1]));
+            LX_NEXT;
+        LX_CASE(OP_SEQ):
+        LX_CASE(OP_SNE): {
+            NEED(2);
+            const bool equal = StrictEquals(sp[2], sp[1]);
+            sp[2] = Value::Boolean(equal == ((word & 0xFF) == OP_SEQ));
+            ++sp;
+            LX_NEXT;
         }
-        case OP_EQ:
-        case OP_NE: {
+        LX_CASE(OP_EQ):
+        LX_CASE(OP_NE): {
             const bool wantEqual = (word & 0xFF) == OP_EQ;
-            Binary(m, [&](const Value& a, const Value& b) { return Value::Boolean(LooseEquals(e, a, b) == wantEqual); });
-            break;
+            COLD(Binary(m, [&](const Value& a, const Value& b) { return Value::Boolean(LooseEquals(e, a, b) == wantEqual); }));
+            LX_NEXT;
         }
-        case OP_LT:
-        case OP_LE:
-        case OP_GT:
-        case OP_GE: {
+        LX_CASE(OP_LT):
+        LX_CASE(OP_LE):
+        LX_CASE(OP_GT):
+        LX_CASE(OP_GE): {
             const auto op = static_cast<Opcode>(word & 0xFF);
-            Need(m, 2);
-            if (m.sp[2].tag == TAG_INTEGER && m.sp[1].tag == TAG_INTEGER) {
-                const std::int64_t a = m.sp[2].as.integer, b = m.sp[1].as.integer;
+            NEED(2);
+            const Value& left = sp[2];
+            const Value& right = sp[1];
+            if (left.tag == TAG_INTEGER && right.tag == TAG_INTEGER) {
+                const std::int64_t a = left.as.integer, b = right.as.integer;
                 const bool r = op == OP_LT ? a < b : op == OP_LE ? a <= b : op == OP_GT ? a > b : a >= b;
-                m.sp[2] = Value::Boolean(r);
-                ++m.sp;
-                break;
+                sp[2] = Value::Boolean(r);
+                ++sp;
+                LX_NEXT;
             }
-            Binary(m, [&](const Value& a, const Value& b) { return Relational(e, op, a, b); });
-            break;
+            if ((left.tag == TAG_INTEGER || left.tag == TAG_DOUBLE) && (right.tag == TAG_INTEGER || right.tag == TAG_DOUBLE)) {
+                // Mixed numbers compare as doubles, as Relational does.
+                const double a = left.tag == TAG_INTEGER ? static_cast<double>(left.as.integer) : left.as.real;
+                const double b = right.tag == TAG_INTEGER ? static_cast<double>(right.as.integer) : right.as.real;
+                const int order = a < b ? -1 : (a > b ? 1 : 0);
+                const bool r = op == OP_LT ? order < 0 : op == OP_LE ? order <= 0 : op == OP_GT ? order > 0 : order >= 0;
+                sp[2] = Value::Boolean(r);
+                ++sp;
+                LX_NEXT;
+            }
+            COLD(Binary(m, [&](const Value& a, const Value& b) { return Relational(e, op, a, b); }));
+            LX_NEXT;
         }
-        case OP_TYPEOF: TypeOf(m); break;
+        LX_CASE(OP_TYPEOF): COLD(TypeOf(m)); LX_NEXT;
 
-        case OP_JMP: {
-            const std::int32_t d = Signed(*m.pc++);
-            if (d < 0) SpendBudget(m);
-            m.pc += d;
-            break;
+        LX_CASE(OP_JMP): {
+            const std::int32_t d = Signed(*pc++);
+            if (d < 0 && e.vm.budget != 0) COLD(SpendBudget(m));
+            pc += d;
+            LX_NEXT;
         }
-        case OP_JT:
-        case OP_JF:
-        case OP_JTRUTHY:
-        case OP_JFALSY: {
-            const std::int32_t d = Signed(*m.pc++);
-            Need(m, 1);
-            const Value& v = *++m.sp;  // read in place: the cell stays intact below the top
+        LX_CASE(OP_JT):
+        LX_CASE(OP_JF):
+        LX_CASE(OP_JTRUTHY):
+        LX_CASE(OP_JFALSY): {
+            const std::int32_t d = Signed(*pc++);
+            NEED(1);
+            const Value& v = *++sp;  // read in place: the cell stays intact below the top
             const std::uint8_t op = static_cast<std::uint8_t>(word);
             bool taken;
             if (op == OP_JT) taken = Jump(v);
@@ -516,13 +720,27 @@ void Execute(Machine& m, bool collectAtEnd) {
             else if (op == OP_JTRUTHY) taken = ToBoolean(v);
             else taken = !ToBoolean(v);
             if (taken) {
-                if (d < 0) SpendBudget(m);
-                m.pc += d;
+                if (d < 0 && e.vm.budget != 0) COLD(SpendBudget(m));
+                pc += d;
             }
-            break;
+            LX_NEXT;
         }
 
-        case OP_GETPROP: {
+        LX_CASE(OP_GETPROP): {
+            // An own property of a plain object without a name index: the slots are scanned here.
+            if (limit - sp >= 1 && sp[1].tag == TAG_OBJECT && sp[1].as.object->nameIndex == nullptr) {
+                const ScriptObject* object = sp[1].as.object;
+                const auto id = static_cast<SymbolId>(*pc);
+                for (std::uint32_t k = 0; k < object->slotCount; ++k) {
+                    if (object->slots[k].id != id) continue;
+                    ++pc;
+                    e.stackTop = sp;
+                    e.codePosition = pc;
+                    sp[1] = object->slots[k].value;
+                    LX_NEXT;
+                }
+            }
+            SAVE();
             const auto id = static_cast<SymbolId>(*m.pc++);
             Need(m, 1);
             Sync(m);
@@ -531,111 +749,450 @@ void Execute(Machine& m, bool collectAtEnd) {
                 WarnWithName(e, "Warning: using undefined property \"%s\"", SymbolName(e, id));
             }
             m.sp[1] = v;
-            break;
+            LOAD();
+            LX_NEXT;
         }
-        case OP_SETPROP: {
+        LX_CASE(OP_SETPROP): {
+            // An existing own property of a plain object without a name index is overwritten here.
+            if (limit - sp >= 2 && sp[1].tag == TAG_OBJECT && sp[1].as.object->nameIndex == nullptr) {
+                ScriptObject* object = sp[1].as.object;
+                const auto id = static_cast<SymbolId>(*pc);
+                for (std::uint32_t k = 0; k < object->slotCount; ++k) {
+                    if (object->slots[k].id != id) continue;
+                    ++pc;
+                    e.stackTop = sp;
+                    e.codePosition = pc;
+                    object->slots[k].value = sp[2];
+                    sp += 2;
+                    if (e.heap.stress || e.heap.sinceCollection >= e.heap.threshold) COLD(CollectionPoint(e, m.sp));
+                    LX_NEXT;
+                }
+            }
+            SAVE();
             const auto id = static_cast<SymbolId>(*m.pc++);
             Need(m, 2);
             Sync(m);
             SetProperty(e, m.sp[1], id, m.sp[2]);
             m.sp += 2;
             CollectionPoint(e, m.sp);
-            break;
+            LOAD();
+            LX_NEXT;
         }
-        case OP_DELPROP: {
+        LX_CASE(OP_DELPROP): {
+            SAVE();
             const auto id = static_cast<SymbolId>(*m.pc++);
             Need(m, 1);
             if (m.sp[1].tag == TAG_OBJECT) ObjectDelete(e, m.sp[1].as.object, id);
             m.sp[1] = Value::Undefined();
-            break;
+            LOAD();
+            LX_NEXT;
         }
-        case OP_GETELEM: {
+        LX_CASE(OP_GETELEM): {
+            // An array read with an integer index (its low 32 bits, as GetElement takes them).
+            if (limit - sp >= 2 && sp[2].tag == TAG_ARRAY && sp[1].tag == TAG_INTEGER) {
+                e.stackTop = sp;
+                e.codePosition = pc;
+                Value element;
+                ArrayGet(sp[2].as.array, static_cast<std::uint32_t>(sp[1].as.integer), element);
+                sp[2] = element;
+                ++sp;
+                LX_NEXT;
+            }
+            SAVE();
             Need(m, 2);
             Sync(m);
             const Value v = GetElement(e, m.sp[2], m.sp[1]);
             m.sp[2] = v;
             ++m.sp;
-            break;
+            LOAD();
+            LX_NEXT;
         }
-        case OP_SETELEM:
+        LX_CASE(OP_SETELEM):
+            SAVE();
             Need(m, 3);
             Sync(m);
             SetElement(e, m.sp[2], m.sp[1], m.sp[3]);
             m.sp += 3;
             CollectionPoint(e, m.sp);
-            break;
-        case OP_DELELEM:
+            LOAD();
+            LX_NEXT;
+        LX_CASE(OP_DELELEM):
+            SAVE();
             Need(m, 2);
             DeleteElement(e, m.sp[2], m.sp[1]);
             m.sp[2] = Value::Undefined();
             ++m.sp;
-            break;
-        case OP_ENUM:
+            LOAD();
+            LX_NEXT;
+        LX_CASE(OP_ENUM):
+            SAVE();
             Need(m, 2);
             EnumerateStep(e, m.sp[2], m.sp[1]);
-            break;
+            LOAD();
+            LX_NEXT;
 
-        case OP_ROLL: Roll(m, Signed(*m.pc++)); break;
-        case OP_SWAP: {
-            Need(m, 2);
-            const Value top = m.sp[1];
-            m.sp[1] = m.sp[2];
-            m.sp[2] = top;
-            break;
+        LX_CASE(OP_ROLL): COLD(Roll(m, Signed(*m.pc++))); LX_NEXT;
+        LX_CASE(OP_SWAP): {
+            NEED(2);
+            const Value top = sp[1];
+            sp[1] = sp[2];
+            sp[2] = top;
+            LX_NEXT;
         }
-        case OP_SINK: {
-            const std::int32_t n = Signed(*m.pc++);
-            if (n < 0) Fault(m);
-            Need(m, n + 1);
-            CopyCell(m.sp[n + 1], m.sp[1]);
-            m.sp += n;
-            break;
+        LX_CASE(OP_SINK): {
+            const std::int32_t n = Signed(*pc++);
+            if (n < 0) {
+                SAVE();
+                Fault(m);
+            }
+            NEED(n + 1);
+            CopyCell(sp[n + 1], sp[1]);
+            sp += n;
+            LX_NEXT;
         }
-        case OP_DROP: {
-            const std::int32_t n = Signed(*m.pc++);
-            if (n < 0) Fault(m);
-            Need(m, n);
-            m.sp += n;
-            break;
+        LX_CASE(OP_DROP): {
+            const std::int32_t n = Signed(*pc++);
+            if (n < 0) {
+                SAVE();
+                Fault(m);
+            }
+            NEED(n);
+            sp += n;
+            LX_NEXT;
         }
-        case OP_POP: Need(m, 1); ++m.sp; break;
-        case OP_DUP:
-            Need(m, 1);
-            Push(m, m.sp[1]);
-            break;
+        LX_CASE(OP_POP): NEED(1); ++sp; LX_NEXT;
+        LX_CASE(OP_DUP): {
+            NEED(1);
+            const Value top = sp[1];
+            PUSH(top);
+            LX_NEXT;
+        }
 
-        case OP_ENTER: Enter(m, *m.pc++); break;
-        case OP_LOCALS: Locals(m, Signed(*m.pc++)); break;
-        case OP_CALL: CallInstruction(m); break;
-        case OP_CALLNAME: CallNameInstruction(m, static_cast<SymbolId>(*m.pc++)); break;
-        case OP_CALLMETHOD: CallMethodInstruction(m, static_cast<SymbolId>(*m.pc++)); break;
-        case OP_NEW: NewInstruction(m); break;
-        case OP_RET:
+        LX_CASE(OP_ENTER): {
+            const std::uint32_t n = *pc++;
+            NEED(1);
+            if (frame::Slots(fp) >= n) {  // enough slots passed: only the count is dropped
+                ++sp;
+                LX_NEXT;
+            }
+            COLD(Enter(m, n));
+            LX_NEXT;
+        }
+        LX_CASE(OP_LOCALS): COLD(Locals(m, Signed(*m.pc++))); LX_NEXT;
+        LX_CASE(OP_CALL): {
+            // A script function with a well-formed count is entered here; CallInstruction does
+            // everything else, the faults included.
+            if (CanEnterInline() && sp[1].tag == TAG_FUNCTION) {
+                FunctionCode* callee = sp[1].as.function->code;
+                sp[1] = Value::Null();
+                ENTER_INLINE(callee);
+                LX_NEXT;
+            }
+            COLD(CallInstruction(m));
+            LX_NEXT;
+        }
+        LX_CASE(OP_CALLNAME): COLD(CallNameInstruction(m, static_cast<SymbolId>(*m.pc++))); LX_NEXT;
+        LX_CASE(OP_CALLMETHOD): {
+            // A script function in an own slot of a plain object without a name index is entered
+            // here, with the object as `this`; CallMethodInstruction does everything else.
+            if (CanEnterInline() && sp[1].tag == TAG_OBJECT && sp[1].as.object->nameIndex == nullptr) {
+                const ScriptObject* object = sp[1].as.object;
+                const auto id = static_cast<SymbolId>(*pc);
+                std::uint32_t k = 0;
+                while (k < object->slotCount && object->slots[k].id != id) ++k;
+                if (k < object->slotCount && object->slots[k].value.tag == TAG_FUNCTION) {
+                    FunctionCode* callee = object->slots[k].value.as.function->code;
+                    ++pc;
+                    ENTER_INLINE(callee);
+                    LX_NEXT;
+                }
+            }
+            COLD(CallMethodInstruction(m, static_cast<SymbolId>(*m.pc++)));
+            LX_NEXT;
+        }
+        LX_CASE(OP_NEW): COLD(NewInstruction(m)); LX_NEXT;
+        LX_CASE(OP_RET): {
+            // A return to a script caller with no script try frame to close; Return does the rest.
+            Value* caller = frame::Link(fp);
+            if (limit - sp >= 1 && caller != nullptr && !HasScriptTry(e)) {
+                const Value result = sp[1];
+                const std::uint32_t d = frame::Widening(fp);
+                const std::uint32_t passed = frame::Passed(fp);
+                const std::uint32_t returnWord = frame::ReturnWord(fp);
+                if (d != 0) std::memmove(static_cast<void*>(fp + 1 + d), fp + 1, sizeof(Value) * passed);
+                Value* base = fp + d;
+                *base = result;
+                sp = base - 1;
+                fp = caller;
+                m.code = frame::Code(caller);
+                pc = m.code->words + returnWord;
+                limit = frame::OperandLimit(caller);
+                m.fp = fp;
+                m.limit = limit;
+                LX_NEXT;
+            }
+        }
+            SAVE();
             if (!Return(m, collectAtEnd)) return;
-            break;
-        case OP_END:
+            LOAD();
+            LX_NEXT;
+        LX_CASE(OP_END):
+            SAVE();
             EndRun(m, Operands(m) > 0 ? m.sp[1] : Value::Undefined(), collectAtEnd);
             return;
-        case OP_HALT: Halt(m); break;
+        LX_CASE(OP_HALT): COLD(Halt(m)); LX_NEXT;
 
-        case OP_WITH: With(m); break;
-        case OP_ENDWITH: {
-            const std::int32_t n = Signed(*m.pc++);
-            WithList* list = frame::With(m.fp);
+        LX_CASE(OP_WITH): COLD(With(m)); LX_NEXT;
+        LX_CASE(OP_ENDWITH): {
+            const std::int32_t n = Signed(*pc++);
+            WithList* list = frame::With(fp);
             if (list != nullptr && n >= 0 && list->count >= static_cast<std::uint32_t>(n)) list->count -= n;
-            break;
+            LX_NEXT;
         }
-        case OP_TRY: {
+        LX_CASE(OP_TRY): {
+            SAVE();
             const std::int32_t d = Signed(*m.pc++);
             Try(m, d);
-            break;
+            LOAD();
+            LX_NEXT;
         }
-        case OP_ENDTRY: EndTry(m, Signed(*m.pc++)); break;
-        case OP_THROW: Throw(m); break;
+        LX_CASE(OP_ENDTRY): COLD(EndTry(m, Signed(*m.pc++))); LX_NEXT;
+        LX_CASE(OP_THROW): COLD(Throw(m)); LX_NEXT;
 
-        default: Fault(m);
+        // Fused runs (engine/module/instruction_fusion.h): pc is at the first source's operand.
+        // When a fast condition fails, the first instruction runs on its own.
+        LX_CASE(OPX_ARITH_PUSH):
+        LX_CASE(OPX_ARITH_STORE):
+        LX_CASE(OPX_COMPARE_JUMP): {
+            Value x, y;
+            const std::uint32_t* opWord;
+            if (!ReadFused(word, pc, fp, e, x, y, opWord) || sp - e.stackCells < 2) {
+                goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
+            }
+            const std::uint8_t fused = static_cast<std::uint8_t>(word);
+            if (fused == OPX_COMPARE_JUMP) {
+                const std::uint32_t* jump = opWord + 1;  // JT or JF, then its displacement
+                if (e.vm.budget != 0) goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
+                bool r;
+                if (x.tag == TAG_INTEGER && y.tag == TAG_INTEGER) {
+                    r = CompareOrder(OwnOpcode(*opWord), x.as.integer < y.as.integer ? -1 : (x.as.integer > y.as.integer ? 1 : 0));
+                } else if ((x.tag == TAG_INTEGER || x.tag == TAG_DOUBLE) && (y.tag == TAG_INTEGER || y.tag == TAG_DOUBLE)) {
+                    const double a = x.tag == TAG_INTEGER ? static_cast<double>(x.as.integer) : x.as.real;
+                    const double b = y.tag == TAG_INTEGER ? static_cast<double>(y.as.integer) : y.as.real;
+                    r = CompareOrder(OwnOpcode(*opWord), a < b ? -1 : (a > b ? 1 : 0));
+                } else {
+                    goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
+                }
+                const bool taken = OwnOpcode(jump[0]) == OP_JT ? r : !r;
+                pc = jump + 2;
+                if (taken) pc += Signed(jump[1]);
+                LX_NEXT;
+            }
+            if (x.tag != TAG_INTEGER || y.tag != TAG_INTEGER) goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
+            const auto a = static_cast<std::uint64_t>(x.as.integer), b = static_cast<std::uint64_t>(y.as.integer);
+            Value result;
+            result.tag = TAG_INTEGER;
+            const std::uint8_t op = OwnOpcode(*opWord);
+            // ADD and SUB rewrite the payload of the first operand's copy; the bitwise operators
+            // make a new integer.
+            result.reserved = op == OP_ADD || op == OP_SUB ? x.reserved : 0;
+            result.as.integer = static_cast<std::int64_t>(op == OP_ADD   ? a + b
+                                                          : op == OP_SUB ? a - b
+                                                          : op == OP_AND ? a & b
+                                                          : op == OP_OR  ? a | b
+                                                                         : a ^ b);
+            if (fused == OPX_ARITH_PUSH) {
+                CopyCell(*sp--, result);
+                pc = opWord + 1;
+                LX_NEXT;
+            }
+            const std::uint32_t* store = opWord + 1;  // SETLOCAL or SETARG, then its operand
+            const std::int32_t k = Signed(store[1]);
+            Value* target;
+            if (OwnOpcode(store[0]) == OP_SETLOCAL) {
+                if (static_cast<std::uint32_t>(k) >= frame::Locals(fp)) goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
+                target = &fp[-kFrameHeaderCells - k];
+            } else {
+                if (static_cast<std::uint32_t>(k) >= frame::Slots(fp)) goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
+                target = &fp[k + 1];
+            }
+            CopyCell(*target, result);
+            pc = store + 2;
+            LX_NEXT;
         }
-    }
+
+        // The fixed-place runs; pc is at the first GETLOCAL's operand. Words after it: the
+        // second source (one or two), the operator, then SETLOCAL and its operand or the jump and
+        // its displacement. A failed condition runs the GETLOCAL on its own.
+        LX_CASE(OPX_LOCALS_ARITH_STORE):
+        LX_CASE(OPX_LOCAL_STEP_STORE): {
+            const bool step = static_cast<std::uint8_t>(word) == OPX_LOCAL_STEP_STORE;
+            const std::uint32_t locals = frame::Locals(fp);
+            const auto a = static_cast<std::uint32_t>(pc[0]);
+            const std::uint32_t* op = step ? pc + 2 : pc + 3;
+            const auto c = static_cast<std::uint32_t>(op[2]);
+            if (a < locals && c < locals && sp - e.stackCells >= 2 &&
+                fp[-kFrameHeaderCells - static_cast<std::int32_t>(a)].tag == TAG_INTEGER) {
+                const Value& x = fp[-kFrameHeaderCells - static_cast<std::int32_t>(a)];
+                std::int64_t yv;
+                bool integers = true;
+                if (step) {
+                    yv = OP_PUSH0 - OwnOpcode(pc[1]);
+                } else {
+                    const auto b = static_cast<std::uint32_t>(pc[2]);
+                    const Value& y = fp[-kFrameHeaderCells - static_cast<std::int32_t>(b)];
+                    integers = b < locals && y.tag == TAG_INTEGER;
+                    yv = y.as.integer;
+                }
+                if (integers) {
+                    const auto xa = static_cast<std::uint64_t>(x.as.integer), ya = static_cast<std::uint64_t>(yv);
+                    Value& target = fp[-kFrameHeaderCells - static_cast<std::int32_t>(c)];
+                    target.reserved = x.reserved;
+                    target.as.integer = static_cast<std::int64_t>(OwnOpcode(op[0]) == OP_ADD ? xa + ya : xa - ya);
+                    target.tag = TAG_INTEGER;
+                    pc = op + 3;
+                    LX_NEXT;
+                }
+            }
+            goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
+        }
+        LX_CASE(OPX_LOCAL_CONST_JUMP):
+        LX_CASE(OPX_LOCALS_COMPARE_JUMP): {
+            const std::uint32_t locals = frame::Locals(fp);
+            const auto a = static_cast<std::uint32_t>(pc[0]);
+            if (a < locals && sp - e.stackCells >= 2 && e.vm.budget == 0) {
+                const Value& x = fp[-kFrameHeaderCells - static_cast<std::int32_t>(a)];
+                const Value* y;
+                if (static_cast<std::uint8_t>(word) == OPX_LOCAL_CONST_JUMP) {
+                    y = &e.constants[pc[2]];
+                } else {
+                    const auto b = static_cast<std::uint32_t>(pc[2]);
+                    y = b < locals ? &fp[-kFrameHeaderCells - static_cast<std::int32_t>(b)] : nullptr;
+                }
+                if (y != nullptr) {
+                    int order = 2;  // 2: not both numbers
+                    if (x.tag == TAG_INTEGER && y->tag == TAG_INTEGER) {
+                        order = x.as.integer < y->as.integer ? -1 : (x.as.integer > y->as.integer ? 1 : 0);
+                    } else if ((x.tag == TAG_INTEGER || x.tag == TAG_DOUBLE) && (y->tag == TAG_INTEGER || y->tag == TAG_DOUBLE)) {
+                        const double p = x.tag == TAG_INTEGER ? static_cast<double>(x.as.integer) : x.as.real;
+                        const double q = y->tag == TAG_INTEGER ? static_cast<double>(y->as.integer) : y->as.real;
+                        order = p < q ? -1 : (p > q ? 1 : 0);
+                    }
+                    if (order != 2) {
+                        const bool r = CompareOrder(OwnOpcode(pc[3]), order);
+                        const bool taken = OwnOpcode(pc[4]) == OP_JT ? r : !r;
+                        pc += 6;
+                        if (taken) pc += Signed(pc[-1]);
+                        LX_NEXT;
+                    }
+                }
+            }
+            goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
+        }
+
+        // GETLOCAL of an array, GETLOCAL of an integer index, GETELEM: the element is pushed.
+        LX_CASE(OPX_LOCALS_GETELEM): {
+            const std::uint32_t locals = frame::Locals(fp);
+            const auto a = static_cast<std::uint32_t>(pc[0]);
+            const auto b = static_cast<std::uint32_t>(pc[2]);
+            if (a < locals && b < locals && sp - e.stackCells >= 2) {
+                const Value& array = fp[-kFrameHeaderCells - static_cast<std::int32_t>(a)];
+                const Value& index = fp[-kFrameHeaderCells - static_cast<std::int32_t>(b)];
+                if (array.tag == TAG_ARRAY && index.tag == TAG_INTEGER) {
+                    pc += 4;
+                    e.stackTop = sp - 2;  // where the two pushes would have left the top
+                    e.codePosition = pc;
+                    Value element;
+                    ArrayGet(array.as.array, static_cast<std::uint32_t>(index.as.integer), element);
+                    *sp-- = element;
+                    LX_NEXT;
+                }
+            }
+            goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
+        }
+
+        // GETLOCAL then GETPROP or SETPROP of an own property of a plain object without a name
+        // index; pc is at GETLOCAL's operand, the property's symbol two words on.
+        LX_CASE(OPX_LOCAL_GETPROP): {
+            const std::int32_t k = Signed(pc[0]);
+            if (static_cast<std::uint32_t>(k) < frame::Locals(fp) && sp - e.stackCells >= 1) {
+                const Value& local = fp[-kFrameHeaderCells - k];
+                if (local.tag == TAG_OBJECT && local.as.object->nameIndex == nullptr) {
+                    const ScriptObject* object = local.as.object;
+                    const auto id = static_cast<SymbolId>(pc[2]);
+                    for (std::uint32_t s = 0; s < object->slotCount; ++s) {
+                        if (object->slots[s].id != id) continue;
+                        pc += 3;
+                        *sp-- = object->slots[s].value;
+                        e.stackTop = sp;
+                        e.codePosition = pc;
+                        LX_NEXT;
+                    }
+                }
+            }
+            goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
+        }
+        LX_CASE(OPX_LOCAL_SETPROP): {
+            const std::int32_t k = Signed(pc[0]);
+            if (static_cast<std::uint32_t>(k) < frame::Locals(fp) && sp - e.stackCells >= 1 && limit - sp >= 1) {
+                const Value& local = fp[-kFrameHeaderCells - k];
+                if (local.tag == TAG_OBJECT && local.as.object->nameIndex == nullptr) {
+                    ScriptObject* object = local.as.object;
+                    const auto id = static_cast<SymbolId>(pc[2]);
+                    for (std::uint32_t s = 0; s < object->slotCount; ++s) {
+                        if (object->slots[s].id != id) continue;
+                        pc += 3;
+                        e.stackTop = sp - 1;  // where GETLOCAL would have left the top
+                        e.codePosition = pc;
+                        object->slots[s].value = sp[1];
+                        sp += 1;
+                        if (e.heap.stress || e.heap.sinceCollection >= e.heap.threshold) COLD(CollectionPoint(e, m.sp));
+                        LX_NEXT;
+                    }
+                }
+            }
+            goto *kDispatch[static_cast<std::uint8_t>(word >> 8)];
+        }
+
+        // PUSHk or PUSHINT (the argument count), GETGLOBAL of a script function, CALL: pc is at
+        // the first operand (PUSHINT) or at GETGLOBAL's word (PUSH0..3).
+        LX_CASE(OPX_CALL_GLOBAL): {
+            const std::uint8_t countOp = static_cast<std::uint8_t>(word >> 8);
+            const std::uint32_t* get = countOp == OP_PUSHINT ? pc + 1 : pc;
+            const std::int64_t count = countOp == OP_PUSHINT ? Signed(pc[0]) : OP_PUSH0 - countOp;
+            const Value& callee = e.globals.cells[get[1]];
+            // The two pushes, then CALL's checks: the count's cells present and a frame's room.
+            if (callee.tag == TAG_FUNCTION && count >= 0 && count <= limit - sp && sp - e.stackCells >= 11) {
+                FunctionCode* code = callee.as.function->code;
+                sp[0] = Value::Integer(count);
+                sp[-1] = Value::Null();  // the callee cell becomes `this`
+                sp -= 2;                 // the frame's link cell goes below the two
+                pc = get + 3;  // after CALL
+                frame::Push(sp, fp, static_cast<std::uint32_t>(count) + 2, code,
+                            static_cast<std::uint32_t>(pc - m.code->words));
+                fp = sp;
+                sp = fp - kFrameHeaderCells;
+                limit = sp;
+                m.fp = fp;
+                m.limit = limit;
+                m.code = code;
+                pc = code->words + PrologueSkip(code, static_cast<std::uint32_t>(count) + 2);
+                LX_NEXT;
+            }
+            goto *kDispatch[countOp];
+        }
+        LX_DEFAULT:
+            SAVE();
+            Fault(m);
+#undef SAVE
+#undef LOAD
+#undef NEED
+#undef PUSH
+#undef LOCAL_AT
+#undef SLOT_AT
+#undef COLD
+#undef CanEnterInline
+#undef ENTER_INLINE
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "shell/app/hook_run.h"
 
-#include "engine/context/script_context.h"
+#include "engine/context/environment_context.h"
 #include "engine/core/engine.h"
 #include "shell/package/module_cache.h"
 
@@ -16,7 +16,7 @@ HookOutcome runInstallHook(package::ResourceSource& resources, const std::string
     const package::Bytes* module = modules.moduleResource(moduleName);
     if (!module) return HookOutcome::NoModule;
 
-    ScriptContext* context = CreateContext();
+    ScriptContext* context = CreateContextFromEnvironment();
     if (!context) return HookOutcome::NoContext;
     context->engine->traceSink = trace;
     const int ran = RunModuleBytes(*context, module->data(), module->size());

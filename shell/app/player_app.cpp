@@ -4,7 +4,7 @@
 #include "shell/app/hook_run.h"
 #include "shell/app/install_hook.h"
 #include "shell/app/script_engine_setup.h"
-#include "engine/context/script_context.h"
+#include "engine/context/environment_context.h"
 #include "shell/package/win32_registry_profile.h"
 #include "shell/package/win32_resources.h"
 
@@ -97,7 +97,7 @@ bool PlayerApp::startNormally() {
     modules_ = std::make_unique<package::ModuleCache>(resources_, report);
     window_.moduleResource = [this](std::string_view name) { return modules_->moduleResource(name); };
     window_.createContext = [] {
-        ScriptContext* context = CreateContext();
+        ScriptContext* context = CreateContextFromEnvironment();
         // For authors: what this build offers scripts, read from the context itself.
         if (const std::optional<std::string> inventory = environment("LUMOX_CLASSES"); inventory && context != nullptr) {
             writeClassInventory(*context, *inventory);

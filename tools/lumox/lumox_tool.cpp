@@ -15,7 +15,7 @@
 #include "engine/compiler/compile_options.h"
 #include "engine/compiler/compiler.h"
 #include "engine/context/compiler_hook.h"
-#include "engine/context/script_context.h"
+#include "engine/context/environment_context.h"
 #include "engine/conversions/conversions.h"
 #include "engine/core/engine.h"
 #include "engine/core/trace_sink.h"
@@ -166,7 +166,7 @@ int Execute(const Arguments& arguments, bool isText) {
     if (arguments.lines) {
         options.flags |= kContextLineInfoFlag;
     }
-    lumox::ScriptContext* context = lumox::CreateContext(&options);
+    lumox::ScriptContext* context = lumox::CreateContextFromEnvironment(&options);
     if (context == nullptr) {
         std::fputs("lumox: can't create the script engine\n", stderr);
         return kRuntimeError;

@@ -60,7 +60,7 @@ Value CharCodeAt(Engine&, const Value& self, Value* args) {
 Value Concat(Engine& engine, const Value& self, Value* args) {
     std::u16string tail;
     for (std::int64_t i = 1; i <= ArgumentCount(args); ++i) tail += ArgumentText(engine, args, i);
-    return ConcatStrings(engine, Text(self), tail);
+    return AppendToString(engine, self.as.string, tail);
 }
 
 Value FromCharCode(Engine& engine, const Value&, Value* args) { return StringFromCharCodes(engine, args); }

@@ -1,7 +1,8 @@
 # The date scripts print local times, so each runs in a fixed time zone without daylight time.
 # The C library and Wine both take the zone from TZ, so the same expected output holds in both
 # trees. A script runs one hour east of UTC unless the table below names another zone for it.
-# Included by tests/CMakeLists.txt after the script tests are added (test names script/date/...).
+# Included by tests/CMakeLists.txt after the script tests are added (test names script/date/...
+# and script-gc-stress/date/...).
 set(lumox_date_default_zone "XXX-1")
 set(lumox_date_zones
     "zone_west_5|XXX+5"          # UTC-5
@@ -19,7 +20,9 @@ foreach(script ${lumox_date_scripts})
             list(GET fields 1 zone)
         endif()
     endforeach()
-    if(TEST script/date/${name})
-        set_tests_properties(script/date/${name} PROPERTIES ENVIRONMENT "TZ=${zone}")
-    endif()
+    foreach(prefix script script-gc-stress)
+        if(TEST ${prefix}/date/${name})
+            set_tests_properties(${prefix}/date/${name} PROPERTIES ENVIRONMENT "TZ=${zone}")
+        endif()
+    endforeach()
 endforeach()
