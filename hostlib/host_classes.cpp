@@ -8,6 +8,7 @@
 #ifdef _WIN32
 #include "hostlib/registry/registry_classes.h"
 #include "hostlib/system/system_classes.h"
+#include "hostlib/ui/ui_classes.h"
 #endif
 
 namespace lumox {
@@ -20,6 +21,7 @@ void FillHostFamilyEntries(ClassRegistry& registry) {
     // Families that need Windows.
     RegisterRegistryClasses(registry);
     RegisterSystemClasses(registry);
+    RegisterUiClasses(registry);
 #endif
 }
 

@@ -1,0 +1,17 @@
+#include "hostlib/ui/selection_parts.h"
+
+namespace lumox::ui {
+
+std::vector<std::string> SelectionParts(std::string_view buffer) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start < buffer.size() && buffer[start] != '\0') {
+        std::size_t end = buffer.find('\0', start);
+        if (end == std::string_view::npos) end = buffer.size();
+        parts.emplace_back(buffer.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+} // namespace lumox::ui

@@ -1,0 +1,78 @@
+// The portable pieces of the dialogues: filter lists, error texts, multiple-selection parts and
+// view-mode commands.
+#include "hostlib/ui/dialog_error.h"
+#include "hostlib/ui/file_filter.h"
+#include "hostlib/ui/selection_parts.h"
+#include "hostlib/ui/view_mode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lumox::ui {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(FileFilterTest, BarsBecomeNulsAndTheListEndsWithTwo) {
+    const struct {
+        std::string text;
+        std::string list;
+    } cases[] = {
+        {"Text|*.txt", "Text\0*.txt\0\0"s},
+        {"Text|*.txt|", "Text\0*.txt\0\0"s},
+        {"Text|*.txt|All|*.*", "Text\0*.txt\0All\0*.*\0\0"s},
+        {"", "\0\0"s},
+        {"|", "\0\0"s},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FilterList(c.text), c.list) << c.text;
+}
+
+TEST(CommonDialogErrorTest, NamesAndValues) {
+    const struct {
+        std::uint32_t code;
+        std::string text;
+    } cases[] = {
+        {0, ""},
+        {0x3003, "FNERR_BUFFERTOOSMALL (0x3003)"},
+        {0x3002, "FNERR_INVALIDFILENAME (0x3002)"},
+        {0x0006, "CDERR_FINDRESFAILURE (0x6)"},
+        {0x0007, "CDERR_LOADRESFAILURE (0x7)"},
+        {0xFFFF, "CDERR_DIALOGFAILURE (0xFFFF)"},
+        {0x2001, "CFERR_NOFONTS (0x2001)"},
+        {0x1234, "Common dialog error (0x1234)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CommonDialogErrorText(c.code), c.text) << c.code;
+}
+
+TEST(SelectionPartsTest, SplitsWithinTheBuffer) {
+    const struct {
+        std::string buffer;
+        std::vector<std::string> parts;
+    } cases[] = {
+        {"C:\\a\\x.txt\0\0"s, {"C:\\a\\x.txt"}},
+        {"C:\\a\0x.txt\0y.txt\0\0"s, {"C:\\a", "x.txt", "y.txt"}},
+        {"\0\0"s, {}},
+        {""s, {}},
+        // No closing NULs: the last part ends with the buffer.
+        {"C:\\a\0x.t"s, {"C:\\a", "x.t"}},
+        // Whatever follows the double NUL is not read.
+        {"C:\\a\0x\0\0stale\0"s, {"C:\\a", "x"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SelectionParts(c.buffer), c.parts);
+}
+
+TEST(ViewModeTest, CommandsByName) {
+    const struct {
+        std::string mode;
+        std::uint32_t command;
+    } cases[] = {
+        {"ICONS", 0x7029}, {"LIST", 0x702B}, {"DETAIL", 0x702C}, {"TILES", 0x702E},
+        {"", 0x702D},      {"detail", 0x702D}, {"THUMBS", 0x702D},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ViewModeCommand(c.mode), c.command) << c.mode;
+}
+
+} // namespace
+} // namespace lumox::ui
