@@ -19,8 +19,10 @@
 
 #include <windows.h>
 
+#include <cderr.h>
 #include <commdlg.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -89,9 +91,16 @@ void FileOpen(MethodCall& c) {
     const bool multiple = c.boolean(4).value_or(false);
     request.flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY | (multiple ? OFN_ALLOWMULTISELECT : 0);
     request.bufferChars = multiple ? kSelectionBuffer : kPathBuffer;
-    const FileDialogResult result = ui::RunFileDialog(request);
+    FileDialogResult result = ui::RunFileDialog(request);
+    const auto parts = result.chosen && multiple ? ui::SelectionParts(result.buffer) : std::nullopt;
+    if (result.chosen && multiple && !parts) {
+        // The selection did not fit, yet the dialogue answered success: as the dialogue's own
+        // FNERR_BUFFERTOOSMALL, never a cut name.
+        result.chosen = false;
+        result.error = FNERR_BUFFERTOOSMALL;
+    }
     if (!result.chosen) c.result = NotChosen(c.engine, result);
-    else if (multiple) c.result = TextArray(c.engine, ui::SelectionParts(result.buffer));
+    else if (multiple) c.result = TextArray(c.engine, *parts);
     else c.result = StringFromAnsi(c.engine, ui::PathOf(result));
 }
 

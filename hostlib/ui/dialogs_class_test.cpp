@@ -223,6 +223,22 @@ TEST_F(DialogsTest, FilterGivesTheFileTypesAndANonStringIsIgnored) {
     }
 }
 
+TEST_F(DialogsTest, ASelectionLongerThanTheBufferFailsWithItsText) {
+    // Thirty names of 150 characters: more than the 4096 of the buffer.
+    std::string names;
+    for (int i = 0; i < 30; ++i) names += "\"" + std::string(150, static_cast<char>('a' + i % 26)) + ".txt\" ";
+    const std::string here = folder.string();
+    auto driver = Drive([&](HWND d) {
+        ChooseInFileDialog(d, here);
+        EXPECT_TRUE(WaitFor([&] { return Lower(FileDialogFolder(d)) == Lower(here); }));
+        ChooseInFileDialog(d, names);
+    });
+    const Value result = Call(Dialogs(), "fileOpen", {Str(""), Str(""), Str(""), Value::Boolean(true)});
+    driver->join();
+    EXPECT_TRUE(IsFalse(result));
+    EXPECT_STREQ(engine->errorBuffer, "FNERR_BUFFERTOOSMALL (0x3003)");
+}
+
 TEST_F(DialogsTest, InitialNameLongerThanTheBufferIsCut) {
     std::string name;
     auto driver = Drive([&](HWND d) {

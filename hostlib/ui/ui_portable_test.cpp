@@ -46,21 +46,23 @@ TEST(CommonDialogErrorTest, NamesAndValues) {
     for (const auto& c : cases) EXPECT_EQ(CommonDialogErrorText(c.code), c.text) << c.code;
 }
 
-TEST(SelectionPartsTest, SplitsWithinTheBuffer) {
+TEST(SelectionPartsTest, SplitsWithinTheBufferAndItsDoubleNul) {
+    using Parts = std::optional<std::vector<std::string>>;
     const struct {
         std::string buffer;
-        std::vector<std::string> parts;
+        Parts parts;
     } cases[] = {
-        {"C:\\a\\x.txt\0\0"s, {"C:\\a\\x.txt"}},
-        {"C:\\a\0x.txt\0y.txt\0\0"s, {"C:\\a", "x.txt", "y.txt"}},
-        {"\0\0"s, {}},
-        {""s, {}},
-        // No closing NULs: the last part ends with the buffer.
-        {"C:\\a\0x.t"s, {"C:\\a", "x.t"}},
+        {"C:\\a\\x.txt\0\0"s, Parts{{"C:\\a\\x.txt"}}},
+        {"C:\\a\0x.txt\0y.txt\0\0"s, Parts{{"C:\\a", "x.txt", "y.txt"}}},
+        {"\0\0"s, Parts{std::vector<std::string>{}}},
         // Whatever follows the double NUL is not read.
-        {"C:\\a\0x\0\0stale\0"s, {"C:\\a", "x"}},
+        {"C:\\a\0x\0\0stale\0"s, Parts{{"C:\\a", "x"}}},
+        // Cut: the last name runs to the end, or its NUL is the buffer's last byte.
+        {"C:\\a\0x.t"s, std::nullopt},
+        {"C:\\a\0x.t\0"s, std::nullopt},
+        {""s, std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(SelectionParts(c.buffer), c.parts);
+    for (const auto& c : cases) EXPECT_EQ(SelectionParts(c.buffer), c.parts) << c.buffer;
 }
 
 TEST(ViewModeTest, CommandsByName) {
