@@ -12,6 +12,7 @@
 #include "framework/window/frame_window.h"
 #include "hostlib/player/player_host.h"
 #include "hostlib/ui/application_profile.h"
+#include "hostlib/ui/color_value.h"
 #include "hostlib/ui/dialog_error.h"
 #include "hostlib/ui/file_dialog.h"
 #include "hostlib/ui/selection_parts.h"
@@ -155,12 +156,33 @@ void ExplorerFileDialog(MethodCall& c) {
     c.result = StringFromAnsi(c.engine, path);
 }
 
+void ChooseColour(MethodCall& c) {
+    COLORREF custom[16] = {};  // the custom colours start black
+    CHOOSECOLORA request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = MainFrame();
+    request.lpCustColors = custom;
+    request.Flags = CC_FULLOPEN | CC_ANYCOLOR;
+    if (const auto initial = c.integer(1)) {
+        request.rgbResult = ui::SwapRedAndBlue(static_cast<std::uint32_t>(*initial));
+        request.Flags |= CC_RGBINIT;
+    }
+    if (ChooseColorA(&request)) {
+        c.result = Value::Integer(ui::SwapRedAndBlue(request.rgbResult));
+        return;
+    }
+    FileDialogResult failed;
+    failed.error = CommDlgExtendedError();
+    c.result = NotChosen(c.engine, failed);
+}
+
 constexpr std::array kMembers{
     Method("msgBox", MsgBox, Receiver::ClassObject),
     Method("fileOpen", FileOpen, Receiver::ClassObject),
     Method("fileSave", FileSave, Receiver::ClassObject),
     Method("fileOpen2", ExplorerFileDialog<false>, Receiver::ClassObject),
     Method("fileSave2", ExplorerFileDialog<true>, Receiver::ClassObject),
+    Method("chooseColor", ChooseColour, Receiver::ClassObject),
 };
 
 constexpr ClassDefinition kDialogs{

@@ -412,6 +412,30 @@ TEST_F(DialogsTest, OpeningAndCancellingLeavesNoHandles) {
     EXPECT_LT(after.gdi - before.gdi, kRuns / 4) << before << " -> " << after;
 }
 
+TEST_F(DialogsTest, ChooseColorStartsAtTheGivenColourAndGivesTheChosenOne) {
+    std::string red, green, blue;
+    auto driver = Drive([&](HWND d) {
+        red = ControlText(d, 706);
+        green = ControlText(d, 707);
+        blue = ControlText(d, 708);
+        SetControlText(d, 706, "0");
+        SetControlText(d, 707, "0");
+        SetControlText(d, 708, "255");
+        PressButton(d, IDOK);
+    });
+    const Value chosen = Call(Dialogs(), "chooseColor", {Value::Integer(0xFF0000)});
+    driver->join();
+    EXPECT_EQ(red + "," + green + "," + blue, "255,0,0");
+    ASSERT_EQ(chosen.tag, TAG_INTEGER);
+    EXPECT_EQ(chosen.as.integer, 0x0000FF);
+
+    auto cancel = Drive([&](HWND d) { PressButton(d, IDCANCEL); });
+    const Value cancelled = Call(Dialogs(), "chooseColor");
+    cancel->join();
+    EXPECT_TRUE(IsFalse(cancelled));
+    EXPECT_STREQ(engine->errorBuffer, "");
+}
+
 TEST_F(DialogsTest, ClassObjectText) {
     const auto outcome = RunScript("[Dialogs.toString(), String(Dialogs), Dialogs() == Dialogs].join(',')");
     ASSERT_TRUE(outcome.ran) << outcome.error;

@@ -1,5 +1,6 @@
 // The portable pieces of the dialogues: filter lists, error texts, multiple-selection parts and
 // view-mode commands.
+#include "hostlib/ui/color_value.h"
 #include "hostlib/ui/dialog_error.h"
 #include "hostlib/ui/file_filter.h"
 #include "hostlib/ui/selection_parts.h"
@@ -63,6 +64,21 @@ TEST(SelectionPartsTest, SplitsWithinTheBufferAndItsDoubleNul) {
         {""s, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(SelectionParts(c.buffer), c.parts) << c.buffer;
+}
+
+TEST(ColorValueTest, RedAndBlueSwapBothWays) {
+    const struct {
+        std::uint32_t rgb;
+        std::uint32_t colorRef;
+    } cases[] = {
+        {0xFF0000, 0x0000FF}, {0x0000FF, 0xFF0000}, {0x00FF00, 0x00FF00}, {0x123456, 0x563412},
+        // Bits above the colour are dropped.
+        {0xAB123456, 0x563412},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SwapRedAndBlue(c.rgb), c.colorRef) << std::hex << c.rgb;
+        EXPECT_EQ(SwapRedAndBlue(c.colorRef), c.rgb & 0xFFFFFF) << std::hex << c.rgb;
+    }
 }
 
 TEST(ViewModeTest, CommandsByName) {
