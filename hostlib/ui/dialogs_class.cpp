@@ -20,6 +20,8 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <cderr.h>
 #include <commdlg.h>
 
@@ -176,6 +178,43 @@ void ChooseColour(MethodCall& c) {
     c.result = NotChosen(c.engine, failed);
 }
 
+// The folder browser's callback: selects the initial folder when the browser opens and shows
+// the selection's path as status text. It calls only the system.
+int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM lParam, LPARAM data) {
+    const auto* initial = reinterpret_cast<const std::string*>(data);
+    if (message == BFFM_INITIALIZED && !initial->empty()) {
+        SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(initial->c_str()));
+    } else if (message == BFFM_SELCHANGED) {
+        char path[MAX_PATH] = {};
+        if (SHGetPathFromIDListA(reinterpret_cast<LPCITEMIDLIST>(lParam), path))
+            SendMessageA(browser, BFFM_SETSTATUSTEXTA, 0, reinterpret_cast<LPARAM>(path));
+    }
+    return 0;
+}
+
+void Browse(MethodCall& c) {
+    const std::string title = TextArgument(c, 1).value_or("");
+    const std::string initial = TextArgument(c, 2).value_or("");
+    const bool computers = c.boolean(3).value_or(false);
+    char display[MAX_PATH] = {};
+    BROWSEINFOA info{};
+    info.hwndOwner = MainFrame();
+    info.pszDisplayName = display;
+    info.lpszTitle = title.c_str();
+    info.ulFlags = computers ? BIF_STATUSTEXT | BIF_BROWSEFORCOMPUTER : BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
+    info.lpfn = BrowseCallback;
+    info.lParam = reinterpret_cast<LPARAM>(&initial);
+    LPITEMIDLIST item = SHBrowseForFolderA(&info);
+    if (item == nullptr) {
+        c.result = Value::Boolean(false);
+        return;
+    }
+    char path[MAX_PATH] = {};
+    const bool named = SHGetPathFromIDListA(item, path) != FALSE;
+    CoTaskMemFree(item);
+    c.result = named ? StringFromAnsi(c.engine, path) : Value::Boolean(false);
+}
+
 constexpr std::array kMembers{
     Method("msgBox", MsgBox, Receiver::ClassObject),
     Method("fileOpen", FileOpen, Receiver::ClassObject),
@@ -183,6 +222,7 @@ constexpr std::array kMembers{
     Method("fileOpen2", ExplorerFileDialog<false>, Receiver::ClassObject),
     Method("fileSave2", ExplorerFileDialog<true>, Receiver::ClassObject),
     Method("chooseColor", ChooseColour, Receiver::ClassObject),
+    Method("browse", Browse, Receiver::ClassObject),
 };
 
 constexpr ClassDefinition kDialogs{

@@ -436,6 +436,19 @@ TEST_F(DialogsTest, ChooseColorStartsAtTheGivenColourAndGivesTheChosenOne) {
     EXPECT_STREQ(engine->errorBuffer, "");
 }
 
+TEST_F(DialogsTest, BrowseOpensAtTheInitialFolderAndGivesIt) {
+    const std::string chosen = MakeFolder("picked");
+    auto driver = Drive([&](HWND d) { PressButton(d, IDOK); });
+    const Value result = Call(Dialogs(), "browse", {Str("Pick a folder"), Str(chosen)});
+    driver->join();
+    EXPECT_EQ(Lower(Text(result)), Lower(chosen));
+
+    auto cancel = Drive([&](HWND d) { PressButton(d, IDCANCEL); });
+    const Value cancelled = Call(Dialogs(), "browse", {Str("Pick a folder"), Str(PathOf("missing"))});
+    cancel->join();
+    EXPECT_TRUE(IsFalse(cancelled));
+}
+
 TEST_F(DialogsTest, ClassObjectText) {
     const auto outcome = RunScript("[Dialogs.toString(), String(Dialogs), Dialogs() == Dialogs].join(',')");
     ASSERT_TRUE(outcome.ran) << outcome.error;
