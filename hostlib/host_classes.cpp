@@ -12,6 +12,7 @@
 #include "hostlib/net/net_classes.h"
 #include "hostlib/registry/registry_classes.h"
 #include "hostlib/system/system_classes.h"
+#include "hostlib/ui/ui_classes.h"
 #endif
 
 namespace lumox {
@@ -28,6 +29,7 @@ void FillHostFamilyEntries(ClassRegistry& registry) {
     RegisterNetClasses(registry);
     RegisterRegistryClasses(registry);
     RegisterSystemClasses(registry);
+    RegisterUiClasses(registry);
 #endif
 }
 

@@ -1,0 +1,10 @@
+#include "hostlib/ui/ui_classes.h"
+
+#include "engine/registry/class_registry.h"
+#include "hostlib/ui/dialogs_class.h"
+
+namespace lumox {
+
+void RegisterUiClasses(ClassRegistry& registry) { registry.entries[REG_DIALOGS] = RegisterDialogsClass; }
+
+} // namespace lumox
