@@ -54,7 +54,7 @@ TEST_F(ShortcutTest, SavedLinkReadsBackInANewObject) {
         trace(back.hotKey);
         trace(back.workingDirectory);
     )"),
-              "true\ntrue\n-a \"quoted\" -b\na description\ntrue\nCTRL+ALT+Q\n" + folder.string());
+              "true\ntrue\n-a \"quoted\" -b\na description\ntrue\nCTRL+ALT+Q\n" + (folder / "").string());
     EXPECT_EQ(Bytes("round.lnk").substr(0, 4), std::string("\x4C\0\0\0", 4));
 }
 
