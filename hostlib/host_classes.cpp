@@ -9,6 +9,7 @@
 
 #ifdef _WIN32
 #include "hostlib/com/com_classes.h"
+#include "hostlib/media/media_classes.h"
 #include "hostlib/registry/registry_classes.h"
 #include "hostlib/system/system_classes.h"
 #endif
@@ -26,6 +27,7 @@ void FillHostFamilyEntries(ClassRegistry& registry) {
     RegisterComClasses(registry);
     RegisterRegistryClasses(registry);
     RegisterSystemClasses(registry);
+    RegisterMediaClasses(registry);
 #endif
 }
 
