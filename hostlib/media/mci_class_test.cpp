@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <vector>
@@ -35,6 +36,67 @@ void WriteTone(const std::string& path, int milliseconds, int frequency) {
     out.write("fmt ", 4); u32(16); u16(1); u16(1); u32(kRate); u32(kRate * 2); u16(2); u16(16);
     out.write("data", 4); u32(dataBytes);
     out.write(reinterpret_cast<const char*>(data.data()), dataBytes);
+}
+
+// An uncompressed AVI of `count` frames of 64 x 48 at 10 frames a second, each frame one colour
+// (frame i: red i * 40, green 200 - i * 40, blue 90).
+void WriteMovie(const std::string& path, int count) {
+    constexpr std::uint32_t kWidth = 64, kHeight = 48, kFrameBytes = kWidth * kHeight * 3;
+    std::string out;
+    const auto u32 = [&](std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [&](std::uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
+    const auto fourcc = [&](const char* code) { out.append(code, 4); };
+    // A chunk or list whose size is patched once its body is written.
+    std::vector<std::size_t> open;
+    const auto begin = [&](const char* code, const char* listType = nullptr) {
+        fourcc(code);
+        open.push_back(out.size());
+        u32(0);
+        if (listType != nullptr) fourcc(listType);
+    };
+    const auto end = [&] {
+        const std::size_t at = open.back();
+        open.pop_back();
+        const std::uint32_t size = static_cast<std::uint32_t>(out.size() - at - 4);
+        std::memcpy(&out[at], &size, 4);
+    };
+    begin("RIFF", "AVI ");
+    begin("LIST", "hdrl");
+    begin("avih");
+    u32(100000); u32(kFrameBytes * 10); u32(0); u32(0x10);  // 10 frames a second, has an index
+    u32(static_cast<std::uint32_t>(count)); u32(0); u32(1); u32(kFrameBytes);
+    u32(kWidth); u32(kHeight); u32(0); u32(0); u32(0); u32(0);
+    end();
+    begin("LIST", "strl");
+    begin("strh");
+    fourcc("vids"); fourcc("DIB "); u32(0); u16(0); u16(0); u32(0);
+    u32(1); u32(10); u32(0); u32(static_cast<std::uint32_t>(count)); u32(kFrameBytes); u32(0xFFFFFFFF); u32(0);
+    u16(0); u16(0); u16(kWidth); u16(kHeight);
+    end();
+    begin("strf");
+    u32(40); u32(kWidth); u32(kHeight); u16(1); u16(24); u32(0); u32(kFrameBytes); u32(0); u32(0); u32(0); u32(0);
+    end();
+    end();
+    end();
+    begin("LIST", "movi");
+    const std::size_t movi = out.size() - 4;
+    std::vector<std::uint32_t> offsets;
+    for (int i = 0; i < count; ++i) {
+        offsets.push_back(static_cast<std::uint32_t>(out.size() - movi));
+        begin("00db");
+        for (std::uint32_t p = 0; p < kWidth * kHeight; ++p) {
+            out += static_cast<char>(90);
+            out += static_cast<char>(200 - i * 40);
+            out += static_cast<char>(i * 40);
+        }
+        end();
+    }
+    end();
+    begin("idx1");
+    for (std::uint32_t offset : offsets) { fourcc("00db"); u32(0x10); u32(offset); u32(kFrameBytes); }
+    end();
+    end();
+    std::ofstream(path, std::ios::binary).write(out.data(), static_cast<std::streamsize>(out.size()));
 }
 
 // Dispatches this thread's messages until `done` or five seconds have passed.
@@ -203,6 +265,29 @@ TEST_F(MciTest, ThePlaybackWindowIsAHiddenChildOfTheMainView) {
     EXPECT_EQ(Run("typeof m.playerWindow"), "undefined");
     Run("delete m; delete n;");
     EXPECT_EQ(PlaybackWindowsUnder(view()), 0);
+}
+
+TEST_F(MciTest, AMovieShowsInThePlaybackWindowAtItsPlace) {
+    const std::string movie = PathOf("movie.avi");
+    WriteMovie(movie, 5);
+    Run("var v = new MCI(); v.left = 10; v.top = 20; v.fileName = " + Quoted(movie) + "; v.command = 'open';");
+    ASSERT_EQ(Run("v.error"), "false") << Run("v.errorMsg");
+    EXPECT_EQ(Run("v.canStep + ',' + v.width + 'x' + v.height"), "true,0x0");  // the fields stay as set
+    HWND window = FindWindowExA(view(), nullptr, "Kavrel_Playback_Window", nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE);
+    RECT placed;
+    GetWindowRect(window, &placed);
+    MapWindowPoints(nullptr, view(), reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(placed.left, 10);
+    EXPECT_EQ(placed.top, 20);
+    EXPECT_EQ(placed.right - placed.left, 64);  // the source's size, from "where"
+    EXPECT_EQ(placed.bottom - placed.top, 48);
+    EXPECT_EQ(Run("v.command = 'where'; v.width + 'x' + v.height"), "64x48");
+    EXPECT_EQ(Run("v.frames = 2; v.command = 'step'; v.error + ',' + v.position"), "false,2");
+    EXPECT_EQ(Run("v.command = 'update'; v.error"), "false");
+    EXPECT_EQ(Run("v.command = 'close'; v.deviceID"), "0");
+    EXPECT_FALSE(GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE);
 }
 
 TEST_F(MciTest, TheEngineEndTakesEveryPlaybackWindow) {
