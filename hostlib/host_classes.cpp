@@ -10,6 +10,7 @@
 #ifdef _WIN32
 #include "hostlib/com/com_classes.h"
 #include "hostlib/net/net_classes.h"
+#include "hostlib/media/media_classes.h"
 #include "hostlib/registry/registry_classes.h"
 #include "hostlib/system/system_classes.h"
 #include "hostlib/ui/ui_classes.h"
@@ -30,6 +31,7 @@ void FillHostFamilyEntries(ClassRegistry& registry) {
     RegisterRegistryClasses(registry);
     RegisterSystemClasses(registry);
     RegisterUiClasses(registry);
+    RegisterMediaClasses(registry);
 #endif
 }
 

@@ -1,0 +1,10 @@
+#include "hostlib/media/media_classes.h"
+
+#include "engine/registry/class_registry.h"
+#include "hostlib/media/mci_class.h"
+
+namespace lumox {
+
+void RegisterMediaClasses(ClassRegistry& registry) { registry.entries[REG_MCI] = RegisterMciClass; }
+
+} // namespace lumox

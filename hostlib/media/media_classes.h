@@ -1,0 +1,10 @@
+// The media family's registration: MCI (win32 tree).
+#pragma once
+
+namespace lumox {
+
+struct ClassRegistry;
+
+void RegisterMediaClasses(ClassRegistry& registry);
+
+} // namespace lumox
