@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config ccache
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686
+  mingw-w64-tools libwine-dev:i386
   wine wine32:i386
   xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core fonts-wine
   pulseaudio pulseaudio-utils

@@ -89,6 +89,12 @@ if [ -f "$standin" ]; then
     wine regsvr32 /s "Z:${standin//\//\\}" >/dev/null 2>&1 </dev/null ||
         echo "wine-session: regsvr32 of the stand-in control failed" >&2
 fi
+# The test COM server and its type library, the same way.
+test_server="$build_dir/hostlib/com/testserver/lx-test-server.dll"
+if [ -f "$test_server" ]; then
+    wine regsvr32 /s "Z:${test_server//\//\\}" >/dev/null 2>&1 </dev/null ||
+        echo "wine-session: regsvr32 of the test COM server failed" >&2
+fi
 
 "$@"
 rc=$?

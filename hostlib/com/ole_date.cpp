@@ -22,7 +22,8 @@ double TimeValueFromOleDate(double date) {
         const double whole = std::ceil(date);  // toward zero
         days = whole + (whole - date);
     }
-    return days * kMsPerDay + kOleEpoch;
+    // A time value is a whole number of milliseconds; the days' binary fraction is not.
+    return std::round(days * kMsPerDay + kOleEpoch);
 }
 
 } // namespace lumox

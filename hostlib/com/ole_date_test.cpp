@@ -26,6 +26,10 @@ TEST(OleDateTest, DaysAndTimesOfDayMatchTimeValuesBothWays) {
     }
     // A fraction on day zero's negative side means the same time on day zero.
     EXPECT_DOUBLE_EQ(TimeValueFromOleDate(-0.25), kEpoch + 6 * kHour);
+    // Times of day that are no exact binary fraction of a day come back to the same millisecond.
+    for (const double timeValue : {978404645000.0, 978404645001.0, -2209161599999.0, 1e12 + 123.0}) {
+        EXPECT_EQ(TimeValueFromOleDate(OleDateFromTimeValue(timeValue)), timeValue) << timeValue;
+    }
 }
 
 } // namespace
