@@ -91,6 +91,10 @@ bool PlayerApp::startNormally() {
     // DataFile's enciphered members use the package's key from here on, the start-up module's too.
     packageKey_.emplace(run_->movieList);
     InstallPackageKeySource(&*packageKey_);
+    // Host classes that remember things between runs (the file dialogues' last folder) keep them
+    // in the application's own profile.
+    profile_.emplace("Software\\" + run_->registryKey + "\\" + run_->profileName);
+    ui::InstallApplicationProfile(&*profile_);
 
     // The script side of the window: the packaged modules, contexts with the player's classes,
     // and the trace file, which closes with the context at close.
@@ -127,6 +131,8 @@ int PlayerApp::ExitInstance() {
         // The records go, and with the run its temporary folder.
         InstallPackageKeySource(nullptr);
         packageKey_.reset();
+        ui::InstallApplicationProfile(nullptr);
+        profile_.reset();
         run_.reset();
         if (socketsStarted_) WSACleanup();
     }

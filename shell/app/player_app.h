@@ -6,6 +6,7 @@
 #include "shell/app/package_start.h"
 #include "shell/app/run_package_key.h"
 #include "shell/app/trace_file.h"
+#include "hostlib/ui/application_profile.h"
 #include "shell/mainframe/player_window.h"
 #include "shell/package/module_cache.h"
 #include "shell/package/win32_host_system.h"
@@ -42,6 +43,7 @@ private:
     package::Win32HostSystem system_;
     std::optional<PlayerRun> run_;
     std::optional<RunPackageKey> packageKey_;  // installed while run_ holds the movie list
+    std::optional<ui::RegistryApplicationProfile> profile_;  // installed while run_ is there
     package::Win32Resources resources_;
     std::unique_ptr<package::ModuleCache> modules_;
     mainframe::PlayerWindow window_;
