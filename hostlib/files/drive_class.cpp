@@ -94,9 +94,9 @@ bool LetterPresent(char letter) {
 
 void Construct(Engine& engine, NativeClass* cls, Value* args, Value& result) {
     result = Value::Null();
-    const std::optional<std::string> spec = AnsiArgument(args, 1);
-    if (!spec || spec->size() < 2 || (*spec)[1] != ':' || !LetterPresent((*spec)[0])) return;
-    const char letter = static_cast<char>((*spec)[0] & ~0x20);
+    const std::optional<std::string> drive = AnsiArgument(args, 1);
+    if (!drive || drive->size() < 2 || (*drive)[1] != ':' || !LetterPresent((*drive)[0])) return;
+    const char letter = static_cast<char>((*drive)[0] & ~0x20);
     WrapInstance(engine, result, cls, new DriveRoot{std::string{letter, ':', '\\'}});
 }
 

@@ -28,9 +28,9 @@ std::string newTemporaryFolder() {
 
 TestPlayerHost::TestPlayerHost(std::wstring controlFile)
     : controlFile_(std::move(controlFile)), temporaryFolder_(newTemporaryFolder()) {
-    framework::Window::ClassSpec spec;
-    spec.name = kFrameClass;
-    if (!ole_.ok() || !framework::Window::registerClass(spec) ||
+    framework::Window::ClassSpec frameClass;
+    frameClass.name = kFrameClass;
+    if (!ole_.ok() || !framework::Window::registerClass(frameClass) ||
         !frame_.createFrame(kFrameClass, L"Test player", WS_OVERLAPPEDWINDOW, 0, RECT{0, 0, 640, 480}, nullptr))
         return;
     if (FAILED(control_.create(frame_.handle(), RECT{0, 0, 0, 0}, controlFile_))) return;

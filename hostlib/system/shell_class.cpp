@@ -14,7 +14,7 @@
 #include "hostlib/system/console_run.h"
 #include "hostlib/system/environment.h"
 #include "hostlib/system/program_start.h"
-#include "hostlib/system/special_folders.h"
+#include "hostlib/system/known_folders.h"
 #include "hostlib/system/version_info.h"
 
 #include <windows.h>

@@ -92,9 +92,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    lumox::pack::testing::SyntheticPe spec;
-    spec.resources = lumox::pack::testing::playerLikeResources();
-    const Bytes player = lumox::pack::testing::makeSyntheticPe(spec);
+    lumox::pack::testing::SyntheticPe playerImage;
+    playerImage.resources = lumox::pack::testing::playerLikeResources();
+    const Bytes player = lumox::pack::testing::makeSyntheticPe(playerImage);
     const Bytes good = file("good.txt", "good");
     const bool ok = writeFile(dir + "/player.exe", player) && writeFile(dir + "/refused.exe", concat({player, refusedStore()})) &&
                     writeFile(dir + "/absurd-size.exe", concat({player, store(root({good, entry(kEntryFile, "huge.bin", fileContent("x"), 0xFFFFFFF0)}))})) &&

@@ -1,4 +1,4 @@
-#include "hostlib/system/special_folders.h"
+#include "hostlib/system/known_folders.h"
 
 #include "framework/handles/unique_handle.h"
 
