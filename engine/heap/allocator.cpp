@@ -51,6 +51,8 @@ void* TakeFirstFit(HeapState& heap, std::size_t size) {
 void AddChunk(Engine& engine, std::size_t request) {
     const std::size_t wanted = request + HeapChunk::ChunkHeaderSize() + kBlockHeaderSlot;
     const std::size_t bytes = std::max(kMinChunkSize, wanted);
+    const std::size_t limit = engine.heap.chunkLimit;
+    if (limit != 0 && (bytes > limit || engine.heap.totalBytes > limit - bytes)) RaiseError(engine, "Out of memory");
     auto* chunk = static_cast<HeapChunk*>(std::malloc(bytes));
     if (chunk == nullptr) RaiseError(engine, "Out of memory");
     chunk->usable = bytes - HeapChunk::ChunkHeaderSize();

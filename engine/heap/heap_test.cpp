@@ -65,6 +65,15 @@ TEST_F(HeapTest, OversizedRequestRaisesOutOfMemory) {
     EXPECT_STREQ(e().errorBuffer, "Runtime error: Out of memory");
 }
 
+TEST_F(HeapTest, AChunkLimitRefusesGrowthButServesWhatFits) {
+    e().heap.chunkLimit = e().heap.totalBytes + 4 * kMinChunkSize;
+    EXPECT_NE(HeapAlloc(e(), 1000), nullptr);
+    EXPECT_THROW(HeapAlloc(e(), 8 * kMinChunkSize), RuntimeError);
+    EXPECT_STREQ(e().errorBuffer, "Runtime error: Out of memory");
+    EXPECT_LE(e().heap.totalBytes, e().heap.chunkLimit);
+    EXPECT_NE(HeapAlloc(e(), 1000), nullptr);  // still usable below the limit
+}
+
 TEST_F(HeapTest, SweepMergesDeadNeighboursIntoOneFreeBlock) {
     Collect(e());  // no chunk yet: nothing to do
     for (int i = 0; i < 100; ++i) HeapAlloc(e(), 200);
