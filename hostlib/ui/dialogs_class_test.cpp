@@ -38,12 +38,6 @@ RECT RectOf(HWND window) {
     return r;
 }
 
-// The file list of an Explorer-style file dialogue, once it exists.
-HWND FileList(HWND dialog) {
-    HWND view = FindWindowExA(dialog, nullptr, "SHELLDLL_DefView", nullptr);
-    return view ? FindWindowExA(view, nullptr, WC_LISTVIEWA, nullptr) : nullptr;
-}
-
 class DialogsTest : public testing::PlayerHostClassTest {
 protected:
     // The file dialogues change the current folder; it is put back so the working folder can go.

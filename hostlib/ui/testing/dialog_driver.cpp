@@ -1,5 +1,6 @@
 #include "hostlib/ui/testing/dialog_driver.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 #include <dlgs.h>
 
@@ -103,6 +104,43 @@ void ChooseInFileDialog(HWND dialog, const std::string& name) {
     HWND box = GetDlgItem(dialog, cmb13) ? GetDlgItem(dialog, cmb13) : GetDlgItem(dialog, edt1);
     SetWindowTextA(box, name.c_str());
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+}
+
+HWND FileList(HWND dialog) {
+    HWND view = FindWindowExA(dialog, nullptr, "SHELLDLL_DefView", nullptr);
+    return view ? FindWindowExA(view, nullptr, WC_LISTVIEWA, nullptr) : nullptr;
+}
+
+std::vector<std::string> ListedNames(HWND dialog, DWORD timeoutMs) {
+    std::vector<std::string> names;
+    WaitFor(
+        [&] {
+            HWND view = FileList(dialog);
+            const int count = view ? static_cast<int>(SendMessageA(view, LVM_GETITEMCOUNT, 0, 0)) : 0;
+            for (int item = 0; item < count; ++item) {
+                char text[MAX_PATH] = {};
+                LVITEMA request{};
+                request.pszText = text;
+                request.cchTextMax = sizeof text;
+                SendMessageA(view, LVM_GETITEMTEXTA, item, reinterpret_cast<LPARAM>(&request));
+                names.push_back(text);
+            }
+            return !names.empty();
+        },
+        timeoutMs);
+    return names;
+}
+
+std::vector<std::string> ComboItems(HWND combo) {
+    std::vector<std::string> items;
+    const int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char text[256] = {};
+        if (SendMessageA(combo, CB_GETLBTEXTLEN, i, 0) < static_cast<LRESULT>(sizeof text))
+            SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        items.push_back(text);
+    }
+    return items;
 }
 
 } // namespace lumox::ui::testing

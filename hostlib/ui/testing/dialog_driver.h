@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace lumox::ui::testing {
 
@@ -37,6 +38,12 @@ bool SaveScreenshot(const std::string& unixPath);
 std::string FileDialogFolder(HWND dialog);
 // Types `name` into the file dialogue's name box and presses OK.
 void ChooseInFileDialog(HWND dialog, const std::string& name);
+// The list view of an Explorer-style file dialogue's folder view; null until it exists.
+HWND FileList(HWND dialog);
+// The names the file dialogue's folder view lists, once it lists any (bounded wait).
+std::vector<std::string> ListedNames(HWND dialog, DWORD timeoutMs = kDriverWaitMs);
+// The texts of a combo box's items.
+std::vector<std::string> ComboItems(HWND combo);
 
 // Runs `drive` on a second thread; joined when the driver goes or `join` is called.
 class DialogDriver {
