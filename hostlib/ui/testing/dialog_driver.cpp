@@ -9,19 +9,21 @@
 namespace lumox::ui::testing {
 namespace {
 
-struct DialogSearch {
+struct WindowSearch {
+    const WindowOwner& owner;
+    const char* className;
     const std::function<bool(HWND)>& accept;
     HWND found = nullptr;
 };
 
-BOOL CALLBACK AcceptDialog(HWND window, LPARAM data) {
-    auto& search = *reinterpret_cast<DialogSearch*>(data);
+BOOL CALLBACK AcceptWindow(HWND window, LPARAM data) {
+    auto& search = *reinterpret_cast<WindowSearch*>(data);
     DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
+    const DWORD thread = GetWindowThreadProcessId(window, &process);
     char name[16] = {};
     GetClassNameA(window, name, sizeof name);
-    if (process != GetCurrentProcessId() || std::string(name) != "#32770" || !IsWindowVisible(window) ||
-        !search.accept(window))
+    const bool owned = search.owner.thread != 0 ? thread == search.owner.thread : process == search.owner.process;
+    if (!owned || std::string(name) != search.className || !IsWindowVisible(window) || !search.accept(window))
         return TRUE;
     search.found = window;
     return FALSE;
@@ -54,15 +56,51 @@ bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
     return true;
 }
 
-HWND WaitForDialog(const std::function<bool(HWND)>& accept, DWORD timeoutMs) {
-    DialogSearch search{accept};
+HWND WaitForWindow(const WindowOwner& owner, const char* className, const std::function<bool(HWND)>& accept,
+                  DWORD timeoutMs) {
+    WindowSearch search{owner, className, accept};
     WaitFor(
         [&] {
-            EnumWindows(AcceptDialog, reinterpret_cast<LPARAM>(&search));
+            EnumWindows(AcceptWindow, reinterpret_cast<LPARAM>(&search));
             return search.found != nullptr;
         },
         timeoutMs);
     return search.found;
+}
+
+HWND WaitForDialog(const std::function<bool(HWND)>& accept, DWORD timeoutMs) {
+    return WaitForWindow({GetCurrentProcessId(), 0}, "#32770", accept, timeoutMs);
+}
+
+bool TypeKeys(const std::wstring& text) {
+    std::vector<INPUT> inputs;
+    for (wchar_t c : text) {
+        for (DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wScan = c;
+            input.ki.dwFlags = KEYEVENTF_UNICODE | up;
+            inputs.push_back(input);
+        }
+    }
+    return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+}
+
+bool PressKey(WORD virtualKey) {
+    INPUT inputs[2] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = virtualKey;
+    }
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    return SendInput(2, inputs, sizeof(INPUT)) == 2;
+}
+
+COLORREF ScreenPixel(int x, int y) {
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    return colour;
 }
 
 bool WaitUntilGone(HWND window, DWORD timeoutMs) {

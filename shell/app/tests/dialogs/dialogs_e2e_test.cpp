@@ -2,6 +2,7 @@
 // folder is remembered under the package's registry key, and the second run's dialogue starts in
 // that folder (a bare file name typed there names the file in it, not in the default folder).
 // This program plays the user: it types into the player's dialogue and closes the player.
+#include "hostlib/ui/testing/dialog_driver.h"
 #include "shell/app/tests/packaged_app.h"
 #include "shell/package/test_host.h"
 #include "shell/package/win32_host_system.h"
@@ -54,17 +55,23 @@ protected:
         return test::buildPackage(kPack, kPlayer, dir_ + "app\\", {key_ + "/Profile", "Dialogs", kMovie, {{"Pick", pick}}, ""});
     }
 
-    // Plays the package: types `typed` into its file dialogue, presses OK, and closes the player
-    // once the script has traced its choice. The traced lines.
-    std::vector<std::string> playChoosing(const std::string& exe, const std::string& typed) {
+    // Plays the package: chooses `typed` in its file dialogue (set into the name box, or typed on
+    // the keyboard) and closes the player once the script has traced its choice. The traced lines.
+    std::vector<std::string> playChoosing(const std::string& exe, const std::string& typed, bool withKeys) {
         const std::string trace = dir_ + "trace.txt";
-        bool typedIn = false, closed = false;
+        bool chose = false, closed = false;
         const test::WatchedRun run = test::playPackage(exe, {dir_ + "tmp", trace, dir_ + "standin.log"}, [&](DWORD process) {
-            if (!typedIn) {
-                if (HWND dialog = test::windowOf(process, "#32770", true); dialog && GetDlgItem(dialog, kFileNameBox)) {
-                    SetDlgItemTextA(dialog, kFileNameBox, typed.c_str());
-                    PostMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
-                    typedIn = true;
+            if (!chose) {
+                const auto isFileDialog = [](HWND w) { return GetDlgItem(w, kFileNameBox) != nullptr; };
+                if (HWND dialog = ui::testing::WaitForWindow({process, 0}, "#32770", isFileDialog, 0)) {
+                    if (withKeys) {
+                        chose = GetForegroundWindow() == dialog && ui::testing::TypeKeys(std::wstring(typed.begin(), typed.end())) &&
+                                ui::testing::PressKey(VK_RETURN);
+                    } else {
+                        ui::testing::SetControlText(dialog, kFileNameBox, typed);
+                        ui::testing::PressButton(dialog, IDOK);
+                        chose = true;
+                    }
                 }
             } else if (!closed && readWholeFile(trace).find("chose ") != std::string::npos) {
                 if (HWND frame = test::windowOf(process, "LumoxMainFrame", false)) {
@@ -73,7 +80,7 @@ protected:
                 }
             }
         });
-        EXPECT_TRUE(typedIn) << "no file dialogue was shown";
+        EXPECT_TRUE(chose) << "no file dialogue was shown";
         EXPECT_EQ(run.exitCode, 0u);
         return test::splitLines(readWholeFile(trace));
     }
@@ -92,12 +99,12 @@ protected:
 
 TEST_F(RememberedFolder, TheNextRunStartsInTheFolderOfTheLastChoice) {
     const std::string exe = pack();
-    const auto first = playChoosing(exe, dir_ + "other\\first.txt");
+    const auto first = playChoosing(exe, dir_ + "other\\first.txt", false);
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(lower(first[0]), lower("chose " + dir_ + "other\\first.txt"));
     EXPECT_EQ(lower(remembered()), lower(dir_ + "other"));
 
-    const auto second = playChoosing(exe, "second.txt");
+    const auto second = playChoosing(exe, "second.txt", true);
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(lower(second[0]), lower("chose " + dir_ + "other\\second.txt"));
 }
