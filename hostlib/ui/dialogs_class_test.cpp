@@ -2,6 +2,7 @@
 // dialogue runs on the test's thread and the driver works it from a second thread.
 #include "engine/arrays/array_record.h"
 #include "framework/tests/handle_counts.h"
+#include "framework/tests/test_support.h"
 #include "hostlib/testing/host_class_test.h"
 #include "hostlib/ui/application_profile.h"
 #include "hostlib/ui/font_object_class.h"
@@ -415,10 +416,18 @@ TEST_F(DialogsTest, OpeningAndCancellingLeavesNoHandles) {
 
 TEST_F(DialogsTest, ChooseColorStartsAtTheGivenColourAndGivesTheChosenOne) {
     std::string red, green, blue;
+    unsigned long swatch = 0;
     auto driver = Drive([&](HWND d) {
         red = ControlText(d, 706);
         green = ControlText(d, 707);
         blue = ControlText(d, 708);
+        // What the screen shows in the middle of the colour swatch, once painted in full.
+        const RECT box = RectOf(GetDlgItem(d, 709));
+        WaitFor([&] {
+            RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            swatch = test::screenPixel((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+            return swatch == 0xFF0000;
+        });
         SetControlText(d, 706, "0");
         SetControlText(d, 707, "0");
         SetControlText(d, 708, "255");
@@ -427,6 +436,7 @@ TEST_F(DialogsTest, ChooseColorStartsAtTheGivenColourAndGivesTheChosenOne) {
     const Value chosen = Call(Dialogs(), "chooseColor", {Value::Integer(0xFF0000)});
     driver->join();
     EXPECT_EQ(red + "," + green + "," + blue, "255,0,0");
+    EXPECT_EQ(swatch, 0xFF0000u) << std::hex << swatch;
     ASSERT_EQ(chosen.tag, TAG_INTEGER);
     EXPECT_EQ(chosen.as.integer, 0x0000FF);
 
@@ -439,10 +449,16 @@ TEST_F(DialogsTest, ChooseColorStartsAtTheGivenColourAndGivesTheChosenOne) {
 
 TEST_F(DialogsTest, BrowseOpensAtTheInitialFolderAndGivesIt) {
     const std::string chosen = MakeFolder("picked");
-    auto driver = Drive([&](HWND d) { PressButton(d, IDOK); });
+    std::string status;
+    auto driver = Drive([&](HWND d) {
+        WaitFor([&] { return Lower(ControlText(d, 0x3743)) == Lower(chosen); });
+        status = ControlText(d, 0x3743);
+        PressButton(d, IDOK);
+    });
     const Value result = Call(Dialogs(), "browse", {Str("Pick a folder"), Str(chosen)});
     driver->join();
     EXPECT_EQ(Lower(Text(result)), Lower(chosen));
+    EXPECT_EQ(Lower(status), Lower(chosen));
 
     auto cancel = Drive([&](HWND d) { PressButton(d, IDCANCEL); });
     const Value cancelled = Call(Dialogs(), "browse", {Str("Pick a folder"), Str(PathOf("missing"))});

@@ -6,14 +6,27 @@
 #include <windows.h>
 
 #include <cstring>
+#include <utility>
 
 namespace lumox::ui {
 namespace {
 
+struct Collected {
+    std::vector<std::string> names;
+    bool complete = true;
+};
+
+// Called by the system: no exception may leave it, so a failed allocation ends the walk.
 int CALLBACK CollectFullName(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM data) {
+    auto& collected = *reinterpret_cast<Collected*>(data);
     const auto* entry = reinterpret_cast<const ENUMLOGFONTEXA*>(font);
     const auto* name = reinterpret_cast<const char*>(entry->elfFullName);
-    reinterpret_cast<std::vector<std::string>*>(data)->emplace_back(name, strnlen(name, LF_FULLFACESIZE));
+    try {
+        collected.names.emplace_back(name, strnlen(name, LF_FULLFACESIZE));
+    } catch (...) {
+        collected.complete = false;
+        return 0;
+    }
     return 1;
 }
 
@@ -24,11 +37,12 @@ std::optional<std::vector<std::string>> InstalledFontNames(std::uint8_t charSet,
     LOGFONTA wanted{};
     wanted.lfCharSet = charSet;
     std::memcpy(wanted.lfFaceName, faceName.data(), faceName.size());
-    std::vector<std::string> names;
+    Collected collected;
     const framework::WindowDC screen(nullptr);
     if (screen.get() == nullptr) return std::nullopt;
-    EnumFontFamiliesExA(screen.get(), &wanted, CollectFullName, reinterpret_cast<LPARAM>(&names), 0);
-    return names;
+    EnumFontFamiliesExA(screen.get(), &wanted, CollectFullName, reinterpret_cast<LPARAM>(&collected), 0);
+    if (!collected.complete) return std::nullopt;
+    return std::move(collected.names);
 }
 
 } // namespace lumox::ui
