@@ -39,11 +39,13 @@ void SetItalic(PropertyCall& c) { R(c).font.italic = ToBoolean(c.cell) ? 1 : 0; 
 void Underline(PropertyCall& c) { c.cell = Value::Boolean(R(c).font.underline != 0); }
 void SetUnderline(PropertyCall& c) { R(c).font.underline = ToBoolean(c.cell) ? 1 : 0; }
 
-// FontObject.getFonts(charSet = 1, faceName): the full names, or null when none match.
+// FontObject.getFonts(charSet = 1, faceName): the full names, or null when none match (a
+// character set outside a byte matches none).
 void GetFonts(MethodCall& c) {
-    const auto charSet = static_cast<std::uint8_t>(c.integer(1).value_or(ui::kDefaultCharSet));
-    const auto names = ui::InstalledFontNames(charSet, c.ansi(2).value_or(""));
     c.result = Value::Null();
+    const std::int64_t charSet = c.integer(1).value_or(ui::kDefaultCharSet);
+    if (charSet < 0 || charSet > 0xFF) return;
+    const auto names = ui::InstalledFontNames(static_cast<std::uint8_t>(charSet), c.ansi(2).value_or(""));
     if (!names || names->empty()) return;
     ArrayRecord* list = NewArray(c.engine);
     for (std::size_t i = 0; i < names->size(); ++i) ArrayPut(c.engine, list, i, StringFromAnsi(c.engine, (*names)[i]));

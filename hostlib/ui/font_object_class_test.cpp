@@ -98,6 +98,8 @@ TEST_F(FontObjectTest, GetFontsListsTheInstalledFaces) {
         {"FontObject.getFonts(1, 'abcdefghijklmnopqrstuvwxyz0123456') === null", "true"},
         // SYMBOL_CHARSET: DejaVu Sans covers no symbol script.
         {"FontObject.getFonts(2, 'DejaVu Sans') === null", "true"},
+        // 257 is no character set, not DEFAULT_CHARSET cut to a byte.
+        {"FontObject.getFonts(257, 'DejaVu Sans') === null", "true"},
         {"var n = FontObject.getFonts(0, 'DejaVu Sans'); n.length > 0 && n[0]", "DejaVu Sans"},
     };
     for (const auto& c : cases) {
