@@ -2,9 +2,13 @@
 
 #include "engine/registry/class_registry.h"
 #include "hostlib/media/mci_class.h"
+#include "hostlib/media/sound_class.h"
 
 namespace lumox {
 
-void RegisterMediaClasses(ClassRegistry& registry) { registry.entries[REG_MCI] = RegisterMciClass; }
+void RegisterMediaClasses(ClassRegistry& registry) {
+    registry.entries[REG_MCI] = RegisterMciClass;
+    registry.entries[REG_SOUND] = RegisterSoundClasses;
+}
 
 } // namespace lumox
