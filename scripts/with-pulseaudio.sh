@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs one win32 test program with a PulseAudio server of its own as the audio device:
 #   with-pulseaudio.sh WINE_ENV PROGRAM [ARG ...]
+#   with-pulseaudio.sh WINE_ENV --run COMMAND [ARG ...]   (a command that runs Wine programs itself)
 # The server has a null sink as its only (and default) sink, lives in a private runtime folder
 # and home, never exits while idle, and is stopped when the program ends, whatever happens.
 # Wine picks its PulseAudio driver when a server answers; the ALSA driver is switched off for
@@ -60,6 +61,11 @@ fi
 
 . "$wine_env"
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv=d"
-wine "$@"
+if [ "${1:-}" = "--run" ]; then
+    shift
+    "$@"
+else
+    wine "$@"
+fi
 rc=$?
 exit "$rc"

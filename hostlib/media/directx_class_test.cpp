@@ -25,6 +25,7 @@ protected:
 
 TEST_F(DirectXTest, DisplayModesOfTheSessionScreen) {
     HWND frame = host->mainFrame().handle();
+    ShowWindow(frame, SW_SHOWNORMAL);  // as a user sees it
     RECT before{};
     GetWindowRect(frame, &before);
     const LONG style = GetWindowLongA(frame, GWL_STYLE), exStyle = GetWindowLongA(frame, GWL_EXSTYLE);
@@ -44,6 +45,12 @@ TEST_F(DirectXTest, DisplayModesOfTheSessionScreen) {
         {"DirectX.restore()", "true"},
     };
     for (const Case& c : cases) EXPECT_EQ(Run(c.expression), c.expected) << c.expression;
+    // What the display change sends the frame is handled first.
+    for (int i = 0; i < 50; ++i) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        Sleep(10);
+    }
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1024);
     RECT after{};
@@ -51,6 +58,7 @@ TEST_F(DirectXTest, DisplayModesOfTheSessionScreen) {
     EXPECT_TRUE(EqualRect(&before, &after)) << after.left << "," << after.top << " " << after.right << "," << after.bottom;
     EXPECT_EQ(GetWindowLongA(frame, GWL_STYLE), style);
     EXPECT_EQ(GetWindowLongA(frame, GWL_EXSTYLE), exStyle);
+    ShowWindow(frame, SW_HIDE);
 }
 
 TEST_F(DirectXTest, NoJoysticksAndEveryFailedAcquisitionIsNull) {
