@@ -246,9 +246,9 @@ int SoundProperty(Engine& engine, NativeClass*, void*, SymbolId id, int mode, Va
     else if (id == Intern(engine, "recording")) definition = &kRecording;
     if (definition == nullptr) return 0;
     if (mode == PROPERTY_GET) {
-        NativeClass* object = BoundClass(engine, *definition);
-        if (object != nullptr) WrapInstance(engine, cell, object, nullptr);
-        else cell = Value::Undefined();
+        // The hidden global's own value while it still holds the object.
+        cell = BoundClass(engine, *definition) != nullptr ? engine.globals.cells[Intern(engine, definition->name)]
+                                                          : Value::Undefined();
     }
     return 1;
 }

@@ -74,7 +74,7 @@ protected:
 };
 
 TEST_F(SoundTest, MembersOfTheNullDevicesMixer) {
-    ASSERT_FALSE(MixerZeroName().empty()) << "the session has no mixer";
+    ASSERT_EQ(MixerZeroName(), "Out: null") << "run with the session's null ALSA devices";
     Run("var s = new Sound();");
     struct Case { const char* expression; std::string expected; };
     const Case cases[] = {
@@ -84,6 +84,7 @@ TEST_F(SoundTest, MembersOfTheNullDevicesMixer) {
         {"String(s.playback)", "[object Sound.playback]"},
         {"String(s.recording)", "[object Sound.recording]"},
         {"String(_SOund_Playback_)", "[object Sound.playback]"},
+        {"s.playback === _SOund_Playback_ && s.recording === _SOund_Recording_", "true"},
         // The speakers are stereo: two percents; the wave-out source is mono: one.
         {"s.playback.masterVolume.length", "2"},
         {"typeof s.playback.waveVolume", "number"},
