@@ -105,16 +105,31 @@ std::optional<std::vector<MixerListItem>> WinmmMixer::listText(std::uint32_t con
 static_assert(sizeof(MIXERCONTROLDETAILS_UNSIGNED) == sizeof(std::uint32_t));
 static_assert(sizeof(MIXERCONTROLDETAILS_BOOLEAN) == sizeof(std::uint32_t));
 
-std::optional<std::vector<std::uint32_t>> WinmmMixer::read(std::uint32_t controlId, std::uint32_t channels,
-                                                           std::uint32_t items) {
-    std::vector<std::uint32_t> values(static_cast<std::size_t>(channels) * std::max<std::uint32_t>(items, 1));
+namespace {
+
+// A request for `cells` as the values of a control: channels × items of them.
+MIXERCONTROLDETAILS ValueRequest(std::uint32_t controlId, std::uint32_t channels, std::uint32_t items,
+                                 std::vector<std::uint32_t>& cells) {
     MIXERCONTROLDETAILS request{};
     request.cbStruct = sizeof request;
     request.dwControlID = controlId;
     request.cChannels = channels;
     request.cMultipleItems = items;
     request.cbDetails = sizeof(std::uint32_t);
-    request.paDetails = values.data();
+    request.paDetails = cells.data();
+    return request;
+}
+
+std::size_t CellCount(std::uint32_t channels, std::uint32_t items) {
+    return static_cast<std::size_t>(channels) * std::max<std::uint32_t>(items, 1);
+}
+
+} // namespace
+
+std::optional<std::vector<std::uint32_t>> WinmmMixer::read(std::uint32_t controlId, std::uint32_t channels,
+                                                           std::uint32_t items) {
+    std::vector<std::uint32_t> values(CellCount(channels, items));
+    MIXERCONTROLDETAILS request = ValueRequest(controlId, channels, items, values);
     if (mixerGetControlDetailsA(object(), &request, MIXER_OBJECTF_HMIXER | MIXER_GETCONTROLDETAILSF_VALUE) !=
         MMSYSERR_NOERROR)
         return std::nullopt;
@@ -123,15 +138,9 @@ std::optional<std::vector<std::uint32_t>> WinmmMixer::read(std::uint32_t control
 
 bool WinmmMixer::write(std::uint32_t controlId, std::uint32_t channels, std::uint32_t items,
                        const std::vector<std::uint32_t>& values) {
-    if (values.size() != static_cast<std::size_t>(channels) * std::max<std::uint32_t>(items, 1)) return false;
+    if (values.size() != CellCount(channels, items)) return false;
     std::vector<std::uint32_t> cells = values;
-    MIXERCONTROLDETAILS request{};
-    request.cbStruct = sizeof request;
-    request.dwControlID = controlId;
-    request.cChannels = channels;
-    request.cMultipleItems = items;
-    request.cbDetails = sizeof(std::uint32_t);
-    request.paDetails = cells.data();
+    MIXERCONTROLDETAILS request = ValueRequest(controlId, channels, items, cells);
     return mixerSetControlDetails(object(), &request, MIXER_OBJECTF_HMIXER | MIXER_SETCONTROLDETAILSF_VALUE) ==
            MMSYSERR_NOERROR;
 }

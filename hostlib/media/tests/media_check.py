@@ -139,6 +139,20 @@ def full_level(rms):
     return sum(loudest) / len(loudest) if loudest else 0
 
 
+def heard(harness, run, expected_trace):
+    """The end of a sound run: what the script traced (it must be `expected_trace`) and the
+    monitor's level runs, with the tone's full level."""
+    rms = run.stop_recording()
+    traced = run.traced()
+    print("\n".join(traced))
+    harness.check(traced == expected_trace, f"the script traced {traced}, not {expected_trace}")
+    full = full_level(rms)
+    harness.check(full > 5000, f"the tone never reached the monitor (loudest RMS {full:.0f})")
+    runs = levels(rms, full)
+    print("levels", [(name, count, round(mean)) for name, count, mean in runs])
+    return runs
+
+
 # ---- the cases -----------------------------------------------------------------------------
 
 # The tone plays once, long; the clock's end starts each next step.
@@ -187,17 +201,9 @@ def case_sound(harness, args):
     run = Run(harness, args, "sound", SOUND_PHASES, record=True, tone_seconds=14, tick_seconds=2.5)
     try:
         run.wait_traced("done", seconds=40)
-        rms = run.stop_recording()
-        traced = run.traced()
-        print("\n".join(traced))
-        expected = ["mixer PulseAudio", "wave number midi undefined mic undefined",
-                    "phase 0 volume 100,100 mute false", "phase 1 volume 49,49 mute false",
-                    "phase 2 volume 49,49 mute true", "phase 3 volume 100,100 mute false", "done"]
-        harness.check(traced == expected, f"the script traced {traced}, not {expected}")
-        full = full_level(rms)
-        harness.check(full > 5000, f"the tone never reached the monitor (loudest RMS {full:.0f})")
-        runs = levels(rms, full)
-        print("levels", [(name, count, round(mean)) for name, count, mean in runs])
+        runs = heard(harness, run, ["mixer PulseAudio", "wave number midi undefined mic undefined",
+                                    "phase 0 volume 100,100 mute false", "phase 1 volume 49,49 mute false",
+                                    "phase 2 volume 49,49 mute true", "phase 3 volume 100,100 mute false", "done"])
         harness.check([r[0] for r in runs] == ["loud", "half", "silent", "loud"],
                       f"the monitor heard {runs}, not loud, half, silent and loud again")
         ratio = runs[1][2] / runs[0][2]
@@ -231,14 +237,7 @@ def case_sound_start_muted(harness, args):
     try:
         run.wait_traced("done", seconds=40)
         time.sleep(tone - 2 * muted + 0.5)  # the rest of the tone
-        rms = run.stop_recording()
-        traced = run.traced()
-        print("\n".join(traced))
-        harness.check(traced == ["muted true", "unmuted false", "done"], f"the script traced {traced}")
-        full = full_level(rms)
-        harness.check(full > 5000, f"the tone never reached the monitor (loudest RMS {full:.0f})")
-        runs = levels(rms, full)
-        print("levels", [(name, count, round(mean)) for name, count, mean in runs])
+        runs = heard(harness, run, ["muted true", "unmuted false", "done"])
         harness.check([r[0] for r in runs] == ["loud"], f"the monitor heard {runs}, not one loud tone")
         # Heard from the unmuting on: the tone less the muted part, give or take the latency.
         seconds = runs[0][1] / 10
