@@ -27,15 +27,12 @@ bool DisplayModes::setMode(HWND frame, DWORD width, DWORD height, DWORD bitsPerP
         RECT rect{};
         GetWindowRect(frame, &rect);
         const LONG style = GetWindowLongA(frame, GWL_STYLE), exStyle = GetWindowLongA(frame, GWL_EXSTYLE);
-        HWND owner = GetWindow(frame, GW_OWNER);
-        const bool ownerTopmost = owner != nullptr && (GetWindowLongA(owner, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
         if (FAILED(directDraw_->SetCooperativeLevel(frame, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN))) return false;
         levelToSet_ = false;
         savedFrame_ = frame;
         savedRect_ = rect;
         savedStyle_ = style;
         savedExStyle_ = exStyle;
-        savedOwnerTopmost_ = ownerTopmost;
     }
     return SUCCEEDED(directDraw_->SetDisplayMode(width, height, bitsPerPixel));
 }
@@ -45,18 +42,10 @@ bool DisplayModes::restore(HWND frame) {
     if (FAILED(directDraw_->SetCooperativeLevel(frame, DDSCL_NORMAL))) return false;
     directDraw_->RestoreDisplayMode();
     levelToSet_ = true;
-    // Released, not kept: while it lives it may put the frame back on top when the frame is
-    // activated. The next mode change makes a new one.
-    directDraw_->Release();
-    directDraw_ = nullptr;
     if (savedFrame_ != nullptr && IsWindow(savedFrame_)) {
         SetWindowLongA(savedFrame_, GWL_STYLE, savedStyle_);
         SetWindowLongA(savedFrame_, GWL_EXSTYLE, savedExStyle_);
-        // Exclusive mode made the frame topmost, and its owner with it; only SetWindowPos takes
-        // that back, the owner's first.
-        HWND owner = GetWindow(savedFrame_, GW_OWNER);
-        if (owner != nullptr && !savedOwnerTopmost_)
-            SetWindowPos(owner, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        // Exclusive mode made the frame topmost; only SetWindowPos takes that back.
         HWND order = (savedExStyle_ & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_NOTOPMOST;
         SetWindowPos(savedFrame_, order, savedRect_.left, savedRect_.top, savedRect_.right - savedRect_.left,
                      savedRect_.bottom - savedRect_.top, SWP_NOACTIVATE | SWP_FRAMECHANGED);

@@ -36,7 +36,6 @@ private:
     RECT savedRect_{};
     LONG savedStyle_ = 0;
     LONG savedExStyle_ = 0;
-    bool savedOwnerTopmost_ = false;
 };
 
 } // namespace lumox::media
