@@ -170,6 +170,23 @@ a.join();)"),
               "false,false,false,");
 }
 
+// A handler that drops the last reference to its SendMail or RecvMail and collects: the
+// object is still the receiver of the running member, so it stays alive and the dialogue ends
+// as it would have.
+TEST_F(MailNetTest, HandlerDroppingItsObjectLeavesTheDialogueWhole) {
+    const int before = StoredMessages();
+    EXPECT_EQ(Run(std::string(kSmtpSetup) + R"(
+s.onSend = function(code, text) { s = null; Hooks.collect(); return true; };
+sent = s.send(m);
+r = new RecvMail(); r.server = "127.0.0.1"; r.port = pop3Port; r.username = "alice"; r.password = "wonderland";
+r.onRecv = function(code, text) { r = null; Hooks.collect(); return true; };
+opened = r.connect();
+Hooks.collect();
+sent + " " + opened + " " + (s == null) + " " + (r == null);)"),
+              "true true true true");
+    EXPECT_EQ(StoredMessages(), before + 1);
+}
+
 // ---- the scripted responder as an SMTP server ----
 
 // A transcript: the greeting, then for each reply the command line it answers.
