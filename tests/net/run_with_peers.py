@@ -59,12 +59,19 @@ def pop3(port, folder, lifetime):
             "--lifetime", str(lifetime)], "port-file"
 
 
+def mailbench(port, folder, lifetime):
+    # The mail benchmark's smtplib and poplib side (mail_bench_peer.py); after smtp and pop3.
+    return [PYTHON, os.path.join(HERE, "mail_bench_peer.py"), "--folder", folder,
+            "--lifetime", str(lifetime)], "port-file"
+
+
 def silent(port, folder, lifetime):
     # A peer that never answers: the wrapper's own failure path.
     return [PYTHON, "-c", "import time; time.sleep(%d)" % lifetime], "connect"
 
 
-PEERS = {"responder": responder, "blaster": blaster, "smtp": smtp, "pop3": pop3, "silent": silent}
+PEERS = {"responder": responder, "blaster": blaster, "smtp": smtp, "pop3": pop3, "mailbench": mailbench,
+         "silent": silent}
 
 
 def wait_ready(kind, how, port, folder, proc, deadline):
