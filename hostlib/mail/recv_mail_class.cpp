@@ -15,7 +15,6 @@
 #include "hostlib/mail/pop3_session.h"
 
 #include <array>
-#include <cstdio>
 
 namespace lumox {
 namespace {

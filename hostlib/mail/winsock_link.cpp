@@ -58,12 +58,52 @@ bool WinsockLink::connect(const std::string& server, unsigned short port) {
     const DWORD timeout = MailTimeoutMs();
     setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
     setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
-    if (::connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        noteError(WSAGetLastError());
+    if (!connectWithin(s, address, timeout)) {
         closesocket(s);
         return false;
     }
     socket_ = s;
+    return true;
+}
+
+// A connection attempt bounded by the time-out: non-blocking connect, then select.
+bool WinsockLink::connectWithin(std::uintptr_t handle, const sockaddr_in& address, std::uint32_t ms) {
+    const SOCKET s = static_cast<SOCKET>(handle);
+    u_long nonBlocking = 1;
+    if (ioctlsocket(s, FIONBIO, &nonBlocking) != 0) {
+        noteError(WSAGetLastError());
+        return false;
+    }
+    if (::connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        const int error = WSAGetLastError();
+        if (error != WSAEWOULDBLOCK) {
+            noteError(error);
+            return false;
+        }
+        fd_set writable, failed;
+        FD_ZERO(&writable);
+        FD_ZERO(&failed);
+        FD_SET(s, &writable);
+        FD_SET(s, &failed);
+        timeval limit{static_cast<long>(ms / 1000), static_cast<long>(ms % 1000) * 1000};
+        const int ready = select(0, nullptr, &writable, &failed, &limit);
+        if (ready == 0) {
+            noteError(WSAETIMEDOUT);
+            return false;
+        }
+        int socketError = 0;
+        int length = sizeof socketError;
+        if (ready < 0 || getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&socketError), &length) != 0 ||
+            socketError != 0 || FD_ISSET(s, &failed)) {
+            noteError(ready < 0 ? WSAGetLastError() : (socketError != 0 ? socketError : WSAECONNREFUSED));
+            return false;
+        }
+    }
+    u_long blocking = 0;
+    if (ioctlsocket(s, FIONBIO, &blocking) != 0) {
+        noteError(WSAGetLastError());
+        return false;
+    }
     return true;
 }
 

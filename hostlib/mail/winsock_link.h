@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+struct sockaddr_in;
+
 namespace lumox::mail {
 
 // Send and receive time-out of every new connection: 60000 ms; tests shorten it.
@@ -20,8 +22,8 @@ public:
     WinsockLink(const WinsockLink&) = delete;
     WinsockLink& operator=(const WinsockLink&) = delete;
 
-    // Resolves the server (a dotted address or a host name) and connects; false with
-    // lastError() set.
+    // Resolves the server (a dotted address or a host name) and connects within the time-out;
+    // false with lastError() set.
     bool connect(const std::string& server, unsigned short port);
     void close();
 
@@ -31,6 +33,7 @@ public:
 
 private:
     void noteError(int code);
+    bool connectWithin(std::uintptr_t socket, const ::sockaddr_in& address, std::uint32_t ms);
 
     std::uintptr_t socket_ = ~std::uintptr_t(0);
     std::string error_;

@@ -320,6 +320,20 @@ TEST_F(MailNetTest, Pop3WrongPassword) {
     EXPECT_EQ(log.find("wrong"), std::string::npos) << log;
 }
 
+TEST_F(MailNetTest, Pop3ClosedPortGivesTheSystemsWords) {
+    EXPECT_EQ(Run(std::string(kPop3Setup) + R"(
+p = new Socket(); p.create(0, $SOCK_STREAM, 0, "127.0.0.1"); r.port = p.getSockName().port; p.close();
+r.onRecv = function(code, text) { log += code + " " + text + "\n"; return true; };
+a = [];
+a[a.length] = r.connect();
+a[a.length] = typeof r.stat();
+a.join("|");)"),
+              "false|undefined");
+    const std::string log = Run("log;");
+    EXPECT_EQ(log.substr(0, 2), "0 ") << log;
+    EXPECT_GT(log.size(), 4u) << log;
+}
+
 TEST_F(MailNetTest, Pop3Listings) {
     EXPECT_EQ(Run(std::string(kPop3Setup) + R"(
 r.connect();
