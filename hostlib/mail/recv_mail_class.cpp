@@ -21,8 +21,9 @@ namespace {
 
 using mail::MailClient;
 
-// A fetched message larger than this fails: it is held in memory to be parsed.
-constexpr std::size_t kMaxMessage = 0x7FFFFFFF;
+// A fetched message (or TOP text) larger than this fails with a code 0 report: it is held in
+// memory to be parsed, and a 32-bit process must not run out of memory on a server's say-so.
+constexpr std::size_t kMaxMessage = 128u << 20;
 
 struct RecvMailClient : MailClient {
     explicit RecvMailClient(Engine& e) : MailClient(e, 110) {}
