@@ -15,6 +15,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   openssl
   python3 iproute2
+  python3-aiosmtpd dovecot-pop3d
   lua5.4 duktape mujs
 )
 

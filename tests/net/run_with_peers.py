@@ -47,12 +47,31 @@ def blaster(port, folder, lifetime):
             "--lifetime", str(lifetime)], "port-file"
 
 
+def smtp(port, folder, lifetime):
+    # aiosmtpd with one account (smtp_peer.py).
+    return [PYTHON, os.path.join(HERE, "smtp_peer.py"), "--folder", folder,
+            "--lifetime", str(lifetime)], "port-file"
+
+
+def pop3(port, folder, lifetime):
+    # dovecot with a private configuration and the fixture Maildirs (pop3_peer.py).
+    return [PYTHON, os.path.join(HERE, "pop3_peer.py"), "--folder", folder,
+            "--lifetime", str(lifetime)], "port-file"
+
+
+def mailbench(port, folder, lifetime):
+    # The mail benchmark's smtplib and poplib side (mail_bench_peer.py); after smtp and pop3.
+    return [PYTHON, os.path.join(HERE, "mail_bench_peer.py"), "--folder", folder,
+            "--lifetime", str(lifetime)], "port-file"
+
+
 def silent(port, folder, lifetime):
     # A peer that never answers: the wrapper's own failure path.
     return [PYTHON, "-c", "import time; time.sleep(%d)" % lifetime], "connect"
 
 
-PEERS = {"responder": responder, "blaster": blaster, "silent": silent}
+PEERS = {"responder": responder, "blaster": blaster, "smtp": smtp, "pop3": pop3, "mailbench": mailbench,
+         "silent": silent}
 
 
 def wait_ready(kind, how, port, folder, proc, deadline):
