@@ -15,6 +15,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   openssl
   python3 iproute2
+  nginx-light python3-pyftpdlib curl
   lua5.4 duktape mujs
 )
 

@@ -7,7 +7,8 @@ namespace lumox {
 namespace {
 
 std::string TrimmedEnd(std::string text) {
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '.'))
+        text.pop_back();
     return text;
 }
 
@@ -40,7 +41,7 @@ std::string WinInetErrorText(const WinInetHttp& api, DWORD code) {
     std::string message = MessageFromTable(api.library.module(), code);
     if (message.empty() && (code < INTERNET_ERROR_BASE || code > INTERNET_ERROR_LAST))
         message = MessageFromTable(nullptr, code);
-    if (!message.empty()) return message;
+    if (!message.empty()) return message + ".";
     message = "WinInet error " + std::to_string(code);
     if (const std::string response = api.ready() ? LastResponse(api) : std::string(); !response.empty())
         message += ": " + response;

@@ -47,12 +47,24 @@ def blaster(port, folder, lifetime):
             "--lifetime", str(lifetime)], "port-file"
 
 
+def nginx(mode):
+    def start(port, folder, lifetime):
+        return [PYTHON, os.path.join(HERE, "http_peer.py"), "--port", str(port), "--folder", folder,
+                "--mode", mode], "connect"
+    return start
+
+
+def ftp(port, folder, lifetime):
+    return [PYTHON, os.path.join(HERE, "ftp_peer.py"), "--port", str(port), "--folder", folder], "connect"
+
+
 def silent(port, folder, lifetime):
     # A peer that never answers: the wrapper's own failure path.
     return [PYTHON, "-c", "import time; time.sleep(%d)" % lifetime], "connect"
 
 
-PEERS = {"responder": responder, "blaster": blaster, "silent": silent}
+PEERS = {"responder": responder, "blaster": blaster, "silent": silent, "http": nginx("plain"),
+         "https": nginx("tls"), "https_self_signed": nginx("self-signed"), "ftp": ftp}
 
 
 def wait_ready(kind, how, port, folder, proc, deadline):
