@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """An nginx peer for the HTTP tests, serving fixed files on 127.0.0.1.
 
-    http_peer.py --port P --folder DIR --mode plain|tls|self-signed
+    http_peer.py --port P --folder DIR --mode plain|tls|self-signed|bench
 
 It writes the served files, the configuration and (for tls) the certificates into DIR, then
 becomes `nginx -c DIR/nginx.conf -p DIR` in the foreground. The files:
@@ -13,6 +13,10 @@ becomes `nginx -c DIR/nginx.conf -p DIR` in the foreground. The files:
     /long-header          carries X-Long-Value, 300 characters "0123456789..." over and over
     /missing.txt          404
 
+bench: plain, with /bench.bin as well (200 MiB of zeros, a sparse file); once nginx answers,
+curl fetches it and writes its rate in MB/s to DIR/curl-rate.txt, for the benchmark to set
+beside its own.
+
 tls: the server certificate for `localhost` is signed by the test CA of the build tree
 (DIR/../../test-ca/: ca.pem, ca.der, made once with openssl; the tests trust it in their prefix
 and never remove it). self-signed: a certificate for `localhost` signed by itself.
@@ -20,7 +24,11 @@ and never remove it). self-signed: a certificate for `localhost` signed by itsel
 import argparse
 import calendar
 import os
+import socket
 import subprocess
+import time
+
+BENCH_BYTES = 200 * 1024 * 1024
 
 
 def big_bytes():
@@ -80,15 +88,40 @@ def write_files(root):
     os.utime(stamped, (when, when))
 
 
+def measure_curl(folder, port):
+    """In a child: waits for nginx, then times curl fetching /bench.bin."""
+    if os.fork() != 0:
+        return
+    try:
+        for _ in range(200):
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=0.5).close()
+                break
+            except OSError:
+                time.sleep(0.05)
+        out = subprocess.run(["curl", "-s", "-o", "/dev/null", "-w", "%{size_download} %{time_total}",
+                              "http://127.0.0.1:%d/bench.bin" % port],
+                             capture_output=True, text=True, timeout=300).stdout.split()
+        size, seconds = int(out[0]), float(out[1])
+        with open(os.path.join(folder, "curl-rate.txt.new"), "w") as f:
+            f.write("%.1f\n" % (size / seconds / 1e6 if size == BENCH_BYTES and seconds > 0 else 0))
+        os.replace(os.path.join(folder, "curl-rate.txt.new"), os.path.join(folder, "curl-rate.txt"))
+    finally:
+        os._exit(0)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--folder", required=True)
-    parser.add_argument("--mode", choices=["plain", "tls", "self-signed"], default="plain")
+    parser.add_argument("--mode", choices=["plain", "tls", "self-signed", "bench"], default="plain")
     args = parser.parse_args()
     folder = os.path.abspath(args.folder)
     root = os.path.join(folder, "www")
     write_files(root)
+    if args.mode == "bench":
+        with open(os.path.join(root, "bench.bin"), "wb") as f:
+            f.truncate(BENCH_BYTES)
     # The worker runs as nobody: what it serves must be readable by all.
     for path, dirs, files in os.walk(folder):
         os.chmod(path, 0o755)
@@ -96,7 +129,7 @@ def main():
             os.chmod(os.path.join(path, name), 0o644)
     tls = ""
     listen = "listen 127.0.0.1:%d;" % args.port
-    if args.mode != "plain":
+    if args.mode in ("tls", "self-signed"):
         key, cert = server_certificate(folder, args.mode)
         listen = "listen 127.0.0.1:%d ssl;" % args.port
         tls = "ssl_certificate %s; ssl_certificate_key %s;" % (cert, key)
@@ -129,6 +162,8 @@ http {{
     os.makedirs(temp, exist_ok=True)
     with open(os.path.join(folder, "nginx.conf"), "w") as f:
         f.write(conf)
+    if args.mode == "bench":
+        measure_curl(folder, args.port)
     os.execv("/usr/sbin/nginx", ["nginx", "-c", os.path.join(folder, "nginx.conf"), "-p", folder])
 
 

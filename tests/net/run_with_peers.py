@@ -64,7 +64,8 @@ def silent(port, folder, lifetime):
 
 
 PEERS = {"responder": responder, "blaster": blaster, "silent": silent, "http": nginx("plain"),
-         "https": nginx("tls"), "https_self_signed": nginx("self-signed"), "ftp": ftp}
+         "https": nginx("tls"), "https_self_signed": nginx("self-signed"), "http_bench": nginx("bench"),
+         "ftp": ftp}
 
 
 def wait_ready(kind, how, port, folder, proc, deadline):

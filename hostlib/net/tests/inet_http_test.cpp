@@ -165,6 +165,9 @@ TEST_F(InetHttpTest, GetUrlWithoutAHandlerGoesOn) {
     EXPECT_EQ(Eval("other = new Inet(); other.onGetUrl = 5; typeof other.onGetUrl + ' ' + other.getUrl(url, file)"),
               "undefined true");
     EXPECT_EQ(ReadFile(PathOf("p.txt")), "present\n");
+    EXPECT_EQ(Eval("other.getUrl(url, file)"), "true");
+    Global("url") = Str(Http() + "/big.bin");
+    EXPECT_EQ(Eval("other.getUrl(url, file)"), "true");
 }
 
 TEST_F(InetHttpTest, AHandlerThatAnswersFalseStopsAfterItsBlock) {
