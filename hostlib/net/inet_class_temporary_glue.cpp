@@ -4,6 +4,7 @@
 #include "engine/binding/class_binding.h"
 #include "engine/binding/native_handle.h"
 #include "engine/heap/heap.h"
+#include "hostlib/net/ftp_session_class.h"
 #include "hostlib/net/inet_http_members.h"
 
 namespace lumox {
@@ -29,6 +30,7 @@ void Mark(Engine& engine, NativeClass*, void* instance) { MarkValue(engine, stat
 
 constexpr std::array kMembers{
     Property("onGetUrl", GetOnGetUrl, SetOnGetUrl),
+    Method("openFtp", InetOpenFtp),
 };
 constexpr auto kInetHttpMembers = InetHttpMembers<Inet, &Inet::onGetUrl, &Inet::self>();
 
@@ -45,6 +47,9 @@ constexpr ClassDefinition kInet{
 
 } // namespace
 
-void RegisterInetClass(Engine& engine) { BindClass(engine, kInet); }
+void RegisterInetClass(Engine& engine) {
+    BindClass(engine, kInet);
+    RegisterFtpSessionClass(engine);
+}
 
 } // namespace lumox

@@ -1,6 +1,7 @@
-// TEMPORARY GLUE: a minimal Inet class (the onGetUrl handler and the HTTP members) until the
-// full class, with ping, mxfind, getDNS and getIPConfig, takes its place. That class then uses
-// inet_http_members.h and this file pair goes.
+// TEMPORARY GLUE: a minimal Inet class (the onGetUrl handler, the HTTP members and openFtp, with
+// the FTP session class bound beside it) until the full class, with ping, mxfind, getDNS and
+// getIPConfig, takes its place. That class then uses inet_http_members.h and openFtp, binds the
+// FTP session class in its registration, and this file pair goes.
 #pragma once
 
 namespace lumox {

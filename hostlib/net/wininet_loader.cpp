@@ -67,4 +67,26 @@ WinInetHttp::WinInetHttp() {
     ready_ = library.resolve(slots);
 }
 
+WinInetFtp::WinInetFtp() {
+    const std::array<WinInetLibrary::Slot, 16> slots{{
+        {"InternetOpenA", SlotOf(open)},
+        {"InternetReadFile", SlotOf(readFile)},
+        {"InternetCloseHandle", SlotOf(closeHandle)},
+        {"InternetSetOptionA", SlotOf(setOption)},
+        {"InternetConnectA", SlotOf(connect)},
+        {"FtpFindFirstFileA", SlotOf(findFirstFile)},
+        {"FtpOpenFileA", SlotOf(openFile)},
+        {"FtpGetCurrentDirectoryA", SlotOf(getCurrentDirectory)},
+        {"FtpSetCurrentDirectoryA", SlotOf(setCurrentDirectory)},
+        {"FtpCreateDirectoryA", SlotOf(createDirectory)},
+        {"FtpRemoveDirectoryA", SlotOf(removeDirectory)},
+        {"FtpDeleteFileA", SlotOf(deleteFile)},
+        {"FtpRenameFileA", SlotOf(renameFile)},
+        {"InternetFindNextFileA", SlotOf(findNextFile)},
+        {"InternetWriteFile", SlotOf(writeFile)},
+        {"FtpGetFileSize", SlotOf(getFileSize)},
+    }};
+    ready_ = library.resolve(slots);
+}
+
 } // namespace lumox

@@ -61,4 +61,32 @@ private:
     bool ready_ = false;
 };
 
+// The functions of one FTP session, loaded with it and released with it.
+struct WinInetFtp {
+    WinInetFtp();
+    bool ready() const { return ready_; }
+
+    decltype(&InternetOpenA) open = nullptr;
+    decltype(&InternetReadFile) readFile = nullptr;
+    decltype(&InternetCloseHandle) closeHandle = nullptr;
+    decltype(&InternetSetOptionA) setOption = nullptr;
+    decltype(&InternetConnectA) connect = nullptr;
+    decltype(&FtpFindFirstFileA) findFirstFile = nullptr;
+    decltype(&FtpOpenFileA) openFile = nullptr;
+    decltype(&FtpGetCurrentDirectoryA) getCurrentDirectory = nullptr;
+    decltype(&FtpSetCurrentDirectoryA) setCurrentDirectory = nullptr;
+    decltype(&FtpCreateDirectoryA) createDirectory = nullptr;
+    decltype(&FtpRemoveDirectoryA) removeDirectory = nullptr;
+    decltype(&FtpDeleteFileA) deleteFile = nullptr;
+    decltype(&FtpRenameFileA) renameFile = nullptr;
+    decltype(&InternetFindNextFileA) findNextFile = nullptr;
+    decltype(&InternetWriteFile) writeFile = nullptr;
+    decltype(&FtpGetFileSize) getFileSize = nullptr;
+
+    WinInetLibrary library;
+
+private:
+    bool ready_ = false;
+};
+
 } // namespace lumox
