@@ -247,6 +247,21 @@ TEST_F(FtpSessionTest, PathsWithLineBreaksNeverReachTheServer) {
     std::remove(ServedPath("victim.txt").c_str());
 }
 
+TEST_F(FtpSessionTest, ADownloadCutShortIsFalseAndKeepsWhatArrived) {
+    ConnectUser(true);
+    Global("down") = Str(PathOf("cut.bin"));
+    // The peer lists cut.bin with 100,000 bytes and closes its data connection after 5,000.
+    EXPECT_EQ(Eval("last = ''; ftp.onDownload = function(p) { last = p; return true; };"
+                   "ftp.download('cut.bin', down) + ' ' + last"),
+              "false 5");
+    std::string expected(5000, '\0');
+    for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<char>(i % 251);
+    EXPECT_EQ(ReadFile(PathOf("cut.bin")), expected);
+    // A download that succeeds replaces it.
+    EXPECT_EQ(Eval("'' + ftp.download('big.bin', down)"), "true");
+    EXPECT_EQ(ReadFile(PathOf("cut.bin")).size(), 1u << 20);
+}
+
 // ---- silent servers (the scripted responder) ----
 
 TEST_F(FtpSessionTest, AServerThatNeverGreetsEndsInTheTimeOut) {
