@@ -235,22 +235,32 @@ bool FtpSession::upload(const std::string& remote, const std::string& local, con
     return transfer([&] {
         const RemoteHandle file(api_, api_.openFile(connection_, remote.c_str(), GENERIC_WRITE, kFileFlags, 0));
         if (file.get() == nullptr) return false;
-        // With a handler every block is written before it is told of, so that a stop stops there.
-        const DWORD step = progress ? kBlock : kChunk;
-        std::vector<char> buffer(step);
+        // Small writes cost dearly under Wine, so a chunk is written at once: the handler is asked
+        // about its blocks first, and only the blocks it let through are written, so that a stop
+        // still ends the upload on a block boundary.
+        std::vector<char> buffer(kChunk);
         std::int64_t done = 0;
         for (;;) {
             DWORD got = 0;
-            if (!ReadFile(in.get(), buffer.data(), step, &got, nullptr)) return false;
+            if (!ReadFile(in.get(), buffer.data(), kChunk, &got, nullptr)) return false;
             if (got == 0) break;
-            for (DWORD offset = 0; offset < got;) {
+            DWORD accepted = got;
+            bool stopped = false;
+            if (progress) {
+                accepted = 0;
+                while (accepted < got && !stopped) {
+                    accepted += std::min(kBlock, got - accepted);
+                    stopped = !progress(done + accepted, length.QuadPart) || closeRequested_;
+                }
+            }
+            for (DWORD offset = 0; offset < accepted;) {
                 DWORD written = 0;
-                if (!api_.writeFile(file.get(), buffer.data() + offset, got - offset, &written) || written == 0)
+                if (!api_.writeFile(file.get(), buffer.data() + offset, accepted - offset, &written) || written == 0)
                     return false;
                 offset += written;
             }
-            done += got;
-            if (progress && (!progress(done, length.QuadPart) || closeRequested_)) return false;
+            done += accepted;
+            if (stopped) return false;
         }
         return done == length.QuadPart;
     });

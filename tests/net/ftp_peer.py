@@ -1,11 +1,15 @@
 #!/usr/bin/python3
 """A pyftpdlib peer for the FTP tests on 127.0.0.1.
 
-    ftp_peer.py --port P --folder DIR
+    ftp_peer.py --port P --folder DIR [--bench]
 
 It serves DIR/root: one user "lumox" (password "testpass", every permission) and anonymous
 read-only. DIR/root/big.bin is the same 1 MiB as the HTTP peer's. Each command with its reply
 code goes to DIR/ftp.log.
+
+--bench: DIR/root/bench.bin as well (200 MiB of zeros, a sparse file); once the server listens,
+curl downloads it and uploads as much, and writes both rates in MB/s to DIR/curl-rates.txt
+("down up"), for the benchmark to set beside its own.
 
 A server that ends a download early: DIR/root/cut.bin is listed with its whole size (100,000
 bytes), but a download of it sends only its first 5,000 bytes before the data connection closes.
@@ -13,6 +17,8 @@ bytes), but a download of it sends only its first 5,000 bytes before the data co
 import argparse
 import logging
 import os
+import subprocess
+import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
@@ -32,10 +38,33 @@ class CuttingFS(AbstractedFS):
         return super().open(filename, mode)
 
 
+BENCH_BYTES = 200 * 1024 * 1024
+
+
+def measure_curl(folder, port):
+    """Times curl downloading and uploading 200 MiB, once the server runs."""
+    base = "ftp://lumox:testpass@127.0.0.1:%d/" % port
+    rates = []
+    for args in (["-o", "/dev/null", base + "bench.bin"],
+                 ["-T", os.path.join(folder, "root", "bench.bin"), base + "curl-up.bin"]):
+        out = subprocess.run(["curl", "-s", "-w", "%{size_download} %{size_upload} %{time_total}"] + args,
+                             capture_output=True, text=True, timeout=300).stdout.split()
+        size, seconds = max(int(float(out[0])), int(float(out[1]))), float(out[2])
+        rates.append(size / seconds / 1e6 if size == BENCH_BYTES and seconds > 0 else 0)
+    try:
+        os.remove(os.path.join(folder, "root", "curl-up.bin"))
+    except OSError:
+        pass
+    with open(os.path.join(folder, "curl-rates.txt.new"), "w") as f:
+        f.write("%.1f %.1f\n" % tuple(rates))
+    os.replace(os.path.join(folder, "curl-rates.txt.new"), os.path.join(folder, "curl-rates.txt"))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--folder", required=True)
+    parser.add_argument("--bench", action="store_true")
     args = parser.parse_args()
     root = os.path.join(os.path.abspath(args.folder), "root")
     os.makedirs(root, exist_ok=True)
@@ -55,7 +84,12 @@ def main():
     handler.authorizer = authorizer
     handler.abstracted_fs = CuttingFS
     handler.auth_failed_timeout = 0.1  # a wrong password answers at once
-    FTPServer(("127.0.0.1", args.port), handler).serve_forever()
+    server = FTPServer(("127.0.0.1", args.port), handler)
+    if args.bench:
+        with open(os.path.join(root, "bench.bin"), "wb") as f:
+            f.truncate(BENCH_BYTES)
+        threading.Thread(target=measure_curl, args=(args.folder, args.port), daemon=True).start()
+    server.serve_forever()
 
 
 if __name__ == "__main__":

@@ -54,8 +54,11 @@ def nginx(mode):
     return start
 
 
-def ftp(port, folder, lifetime):
-    return [PYTHON, os.path.join(HERE, "ftp_peer.py"), "--port", str(port), "--folder", folder], "connect"
+def ftp(bench):
+    def start(port, folder, lifetime):
+        return [PYTHON, os.path.join(HERE, "ftp_peer.py"), "--port", str(port), "--folder", folder] + \
+            (["--bench"] if bench else []), "connect"
+    return start
 
 
 def silent(port, folder, lifetime):
@@ -65,7 +68,7 @@ def silent(port, folder, lifetime):
 
 PEERS = {"responder": responder, "blaster": blaster, "silent": silent, "http": nginx("plain"),
          "https": nginx("tls"), "https_self_signed": nginx("self-signed"), "http_bench": nginx("bench"),
-         "ftp": ftp}
+         "ftp": ftp(False), "ftp_bench": ftp(True)}
 
 
 def wait_ready(kind, how, port, folder, proc, deadline):

@@ -205,7 +205,7 @@ TEST_F(FtpSessionTest, AHandlerThatAnswersFalseStopsTheTransfer) {
                    "ftp.download('stop.bin', down) + ' ' + ftp.upload('stopped-up.bin', up) + ' ' + n"),
               "false false 2");
     EXPECT_EQ(ReadFile(PathOf("down.bin")), data.substr(0, 512));
-    EXPECT_LE(ReadFile(ServedPath("stopped-up.bin")).size(), 512u);
+    EXPECT_EQ(ReadFile(ServedPath("stopped-up.bin")), data.substr(0, 512));
     // The session still works after a stop.
     EXPECT_EQ(Eval("ftp.onDownload = null; '' + ftp.download('stop.bin', down)"), "true");
     EXPECT_TRUE(ReadFile(PathOf("down.bin")) == data);
