@@ -232,7 +232,7 @@ bool FtpSession::upload(const std::string& remote, const std::string& local, con
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER length{};
     if (!in.open() || !GetFileSizeEx(in.get(), &length)) return false;
-    return transfer([&] {
+    const bool sent = transfer([&] {
         const RemoteHandle file(api_, api_.openFile(connection_, remote.c_str(), GENERIC_WRITE, kFileFlags, 0));
         if (file.get() == nullptr) return false;
         // Small writes cost dearly under Wine, so a chunk is written at once: the handler is asked
@@ -264,6 +264,12 @@ bool FtpSession::upload(const std::string& remote, const std::string& local, con
         }
         return done == length.QuadPart;
     });
+    // WinInet takes a server's abort (426) at the end of an upload for success, and a small
+    // file may sit whole in the socket's buffers when the server stops reading: what the server
+    // lists afterwards decides, when it lists the file at all.
+    if (!sent || !connected()) return sent;
+    const auto stored = listedSize(remote);
+    return !stored || *stored == length.QuadPart;
 }
 
 } // namespace lumox

@@ -13,8 +13,11 @@ curl downloads it and uploads as much, and writes both rates in MB/s to DIR/curl
 
 A server that ends a download early: DIR/root/cut.bin is listed with its whole size (100,000
 bytes), but a download of it sends only its first 5,000 bytes before the data connection closes.
+And one that ends an upload early: an upload to cut-up.bin stores 5,000 bytes, then the server
+aborts the transfer (426) and closes the data connection.
 """
 import argparse
+import errno
 import logging
 import os
 import subprocess
@@ -29,12 +32,35 @@ from pyftpdlib.servers import FTPServer
 CUT_NAME, CUT_SIZE, CUT_SENT = "cut.bin", 100000, 5000
 
 
+CUT_UPLOAD_NAME = "cut-up.bin"
+
+
+class FullAfter:
+    """A file that takes CUT_SENT bytes, then fails as a full disk does."""
+
+    def __init__(self, file):
+        self._file, self._left = file, CUT_SENT
+
+    def write(self, data):
+        if len(data) > self._left:
+            self._file.write(data[:self._left])
+            self._left = 0
+            raise OSError(errno.ENOSPC, "No space left on device")
+        self._left -= len(data)
+        return self._file.write(data)
+
+    def __getattr__(self, name):
+        return getattr(self._file, name)
+
+
 class CuttingFS(AbstractedFS):
-    """Serves cut.bin from its shortened twin, cut.bin.sent."""
+    """Serves cut.bin from its shortened twin, cut.bin.sent; cuts uploads to cut-up.bin."""
 
     def open(self, filename, mode):
         if os.path.basename(filename) == CUT_NAME and "r" in mode:
             filename += ".sent"
+        if os.path.basename(filename) == CUT_UPLOAD_NAME and "w" in mode:
+            return FullAfter(super().open(filename, mode))
         return super().open(filename, mode)
 
 

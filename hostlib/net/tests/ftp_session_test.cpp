@@ -262,6 +262,19 @@ TEST_F(FtpSessionTest, ADownloadCutShortIsFalseAndKeepsWhatArrived) {
     EXPECT_EQ(ReadFile(PathOf("cut.bin")).size(), 1u << 20);
 }
 
+TEST_F(FtpSessionTest, AnUploadTheServerAbortsIsFalse) {
+    ConnectUser(true);
+    // The peer stores 5,000 bytes of an upload to cut-up.bin, then aborts it (426).
+    for (const std::size_t size : {std::size_t{20000}, std::size_t{1} << 20}) {
+        std::ofstream(PathOf("up.bin"), std::ios::binary) << Pattern(size);
+        Global("up") = Str(PathOf("up.bin"));
+        EXPECT_EQ(Eval("'' + ftp.upload('cut-up.bin', up)"), "false") << size;
+        EXPECT_EQ(ReadFile(ServedPath("cut-up.bin")), Pattern(5000)) << size;
+        // The session goes on.
+        EXPECT_EQ(Eval("'' + ftp.deleteFile('cut-up.bin')"), "true") << size;
+    }
+}
+
 // ---- silent servers (the scripted responder) ----
 
 TEST_F(FtpSessionTest, AServerThatNeverGreetsEndsInTheTimeOut) {
