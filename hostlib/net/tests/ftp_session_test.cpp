@@ -133,6 +133,8 @@ TEST_P(FtpRoundTrip, LeavesTheServerAsItWas) {
     EXPECT_EQ(Eval(R"(
 r = [];
 r[r.length] = ftp.createDir(dir);
+top = ftp.list();
+r[r.length] = top.folders.join("/") + ";" + (top.files.join("/").indexOf("big.bin") >= 0);
 ftp.currentDir = dir;
 r[r.length] = ftp.currentDir;
 ups = []; ftp.onUpload = function(p) { ups[ups.length] = p; return true; };
@@ -148,7 +150,7 @@ ftp.currentDir = "/";
 r[r.length] = ftp.removeDir(dir);
 r[r.length] = ftp.list().folders.length;
 r.join())"),
-              "true,/" + folder + ",true,true,1048576,true,renamed.bin;0,true,true,0");
+              "true," + folder + ";true,/" + folder + ",true,true,1048576,true,renamed.bin;0,true,true,0");
     EXPECT_TRUE(ReadFile(PathOf("down.bin")) == data);
     // The percentages rise block by block to "100".
     EXPECT_EQ(Eval("ups.length + ' ' + ups[0] + ' ' + ups[ups.length - 1] + ' ' + downs.length + ' ' + downs[downs.length - 1]"),
