@@ -19,12 +19,17 @@
 namespace lumox {
 namespace {
 
+// While a transfer runs its handlers the object is busy: should the engine end inside one (a
+// Lumox_Quit), the destroy that comes then only marks the object, and the transfer frees it on
+// its way out, touching nothing of the engine.
 struct FtpObject {
     explicit FtpObject(FtpTarget target) : session(std::move(target)) {}
     FtpSession session;
     Value self;
     Value onDownload;
     Value onUpload;
+    int busy = 0;
+    bool orphaned = false;
 };
 
 FtpObject& O(MethodCall& c) { return c.self<FtpObject>(); }
@@ -97,9 +102,16 @@ void TransferMember(MethodCall& c) {
     const auto local = c.ansi(2);
     if (!remote || !local) return;
     Value& result = c.result;
+    FtpObject& object = O(c);
     bool engineEnded = false;
-    const auto progress = HandlerProgress(c.engine, O(c).self, O(c).*Handler, engineEnded);
-    const bool done = (S(c).*Transfer)(*remote, *local, progress);
+    const auto progress = HandlerProgress(c.engine, object.self, object.*Handler, engineEnded);
+    ++object.busy;
+    const bool done = (object.session.*Transfer)(*remote, *local, progress);
+    --object.busy;
+    if (object.orphaned) {
+        if (object.busy == 0) delete &object;
+        return;
+    }
     // After a Lumox_Quit inside a handler nothing of the engine is touched.
     if (!engineEnded) result = Value::Boolean(done);
 }
@@ -122,7 +134,14 @@ void SetHandler(PropertyCall& c) {
     c.self<FtpObject>().*Handler = c.cell.tag == TAG_FUNCTION ? c.cell : Value::Undefined();
 }
 
-void Destroy(NativeClass*, void* instance) { delete static_cast<FtpObject*>(instance); }
+void Destroy(NativeClass*, void* instance) {
+    auto* object = static_cast<FtpObject*>(instance);
+    if (object != nullptr && object->busy > 0) {
+        object->orphaned = true;
+        return;
+    }
+    delete object;
+}
 void Mark(Engine& engine, NativeClass*, void* instance) {
     const auto* object = static_cast<FtpObject*>(instance);
     MarkValue(engine, object->onDownload);

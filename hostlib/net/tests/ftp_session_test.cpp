@@ -277,6 +277,61 @@ TEST_F(FtpSessionTest, AnUploadTheServerAbortsIsFalse) {
     }
 }
 
+// Runs handlers as the test host does, and answers the first one as ended, as a host does once
+// a Lumox_Quit inside a handler ended the engine (here the engine stays, so that the script run
+// around the member can return).
+class QuittingHost : public PlayerHost {
+public:
+    explicit QuittingHost(TestPlayerHost& inner) : inner_(inner) {}
+    framework::FrameWindow& mainFrame() override { return inner_.mainFrame(); }
+    framework::CShockwaveFlash& control() override { return inner_.control(); }
+    std::wstring controlFile() const override { return inner_.controlFile(); }
+    std::string temporaryFolder() const override { return inner_.temporaryFolder(); }
+    EventOutcome runEvent(Engine& engine, const PlayerEvent& call) override {
+        ++eventsRun;
+        const EventOutcome outcome = CallEventDirectly(engine, call);
+        if (!quitAfterCall) return outcome;
+        quitAfterCall = false;
+        return EventOutcome::EngineEnded;
+    }
+    int eventsRun = 0;
+    bool quitAfterCall = false;
+
+private:
+    TestPlayerHost& inner_;
+};
+
+class FtpPlayerTest : public PlayerHostClassTest {
+protected:
+    std::string Eval(const std::string& script) {
+        const ScriptOutcome outcome = RunScript(script);
+        EXPECT_TRUE(outcome.ran) << script << ": " << outcome.error;
+        return outcome.last;
+    }
+};
+
+TEST_F(FtpPlayerTest, AQuitInsideAHandlerEndsTheTransferCleanly) {
+    QuittingHost quitting(*host);
+    InstallPlayerHost(&quitting);
+    Global("port") = Value::Integer(std::atoi(Port("FTP").c_str()));
+    Global("down") = Str(PathOf("quit.bin"));
+    ASSERT_TRUE(RunScript("ftp = new Inet().openFtp('127.0.0.1', port, 'lumox', 'testpass', true);"
+                          "ok = ftp.connect(); ftp.onDownload = function(p) { return true; };")
+                    .ran);
+    ASSERT_EQ(Global("ok").tag, TAG_BOOLEAN);
+    ASSERT_TRUE(Global("ok").as.boolean);
+    quitting.quitAfterCall = true;
+    // The transfer stops after the first block; its result stays the false it started with.
+    ASSERT_TRUE(RunScript("r = ftp.download('big.bin', down);").ran);
+    EXPECT_EQ(quitting.eventsRun, 1);
+    EXPECT_EQ(ReadFile(PathOf("quit.bin")).size(), 512u);
+    EXPECT_EQ(Global("r").tag, TAG_BOOLEAN);
+    EXPECT_FALSE(Global("r").as.boolean);
+    // The session is free again.
+    EXPECT_EQ(Eval("'' + ftp.download('big.bin', down)"), "true");
+    InstallPlayerHost(host.get());
+}
+
 // ---- silent servers (the scripted responder) ----
 
 TEST_F(FtpSessionTest, AServerThatNeverGreetsEndsInTheTimeOut) {
