@@ -1,7 +1,9 @@
 #include "hostlib/net/ftp_session.h"
 
+#include "framework/handles/unique_handle.h"
 #include "hostlib/net/ftp_greeting_probe.h"
 #include "hostlib/net/inet_timeout.h"
+#include "hostlib/net/internet_handle.h"
 
 #include <algorithm>
 #include <cstring>
@@ -36,36 +38,6 @@ double TimeValue(const FILETIME& time) {
     const std::int64_t ticks = (static_cast<std::int64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
     return static_cast<double>((ticks - 116444736000000000LL) / 10000);
 }
-
-class LocalHandle {
-public:
-    explicit LocalHandle(HANDLE h) : h_(h) {}
-    ~LocalHandle() {
-        if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-    }
-    LocalHandle(const LocalHandle&) = delete;
-    LocalHandle& operator=(const LocalHandle&) = delete;
-    HANDLE get() const { return h_; }
-    bool open() const { return h_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE h_;
-};
-
-class RemoteHandle {
-public:
-    RemoteHandle(const WinInetFtp& api, HINTERNET h) : api_(api), h_(h) {}
-    ~RemoteHandle() {
-        if (h_ != nullptr) api_.closeHandle(h_);
-    }
-    RemoteHandle(const RemoteHandle&) = delete;
-    RemoteHandle& operator=(const RemoteHandle&) = delete;
-    HINTERNET get() const { return h_; }
-
-private:
-    const WinInetFtp& api_;
-    HINTERNET h_;
-};
 
 } // namespace
 
@@ -138,7 +110,7 @@ bool FtpSession::rename(const std::string& from, const std::string& to) {
 std::optional<FtpFileInfo> FtpSession::fileInfo(const std::string& path) {
     if (!connected() || transferring_ || HasLineBreak(path)) return std::nullopt;
     WIN32_FIND_DATAA data{};
-    const RemoteHandle find(api_, api_.findFirstFile(connection_, path.c_str(), &data, kFindFlags, 0));
+    const InternetHandle find(api_.closeHandle, api_.findFirstFile(connection_, path.c_str(), &data, kFindFlags, 0));
     if (find.get() == nullptr) return std::nullopt;
     return FtpFileInfo{FoundSize(data), TimeValue(data.ftLastWriteTime)};
 }
@@ -152,7 +124,7 @@ FtpListing FtpSession::list() {
     FtpListing listing;
     if (!connected() || transferring_) return listing;
     WIN32_FIND_DATAA data{};
-    const RemoteHandle find(api_, api_.findFirstFile(connection_, "*", &data, kFindFlags, 0));
+    const InternetHandle find(api_.closeHandle, api_.findFirstFile(connection_, "*", &data, kFindFlags, 0));
     if (find.get() == nullptr) return listing;
     int entries = 0;
     do {
@@ -197,15 +169,16 @@ bool FtpSession::download(const std::string& remote, const std::string& local, c
     // Wine's FtpGetFileSize gives 0 for a file opened for reading: the listing has the size.
     std::int64_t size = listedSize(remote).value_or(0);
     return transfer([&] {
-        const RemoteHandle file(api_, api_.openFile(connection_, remote.c_str(), GENERIC_READ, kFileFlags, 0));
+        const InternetHandle file(api_.closeHandle,
+                                  api_.openFile(connection_, remote.c_str(), GENERIC_READ, kFileFlags, 0));
         if (file.get() == nullptr) return false;
         DWORD high = 0;
         const DWORD low = api_.getFileSize(file.get(), &high);
         const std::int64_t reported = (static_cast<std::int64_t>(high) << 32) | low;
         if (low != INVALID_FILE_SIZE && reported > 0) size = reported;
-        const LocalHandle out(CreateFileA(local.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!out.open()) return false;
+        const framework::UniqueKernelHandle out(
+            CreateFileA(local.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!out) return false;
         std::vector<char> buffer(kChunk);
         std::int64_t done = 0;
         for (;;) {
@@ -228,12 +201,13 @@ bool FtpSession::download(const std::string& remote, const std::string& local, c
 
 bool FtpSession::upload(const std::string& remote, const std::string& local, const Progress& progress) {
     if (!connected() || transferring_ || HasLineBreak(remote) || local.empty()) return false;
-    const LocalHandle in(CreateFileA(local.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+    const framework::UniqueKernelHandle in(CreateFileA(local.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER length{};
-    if (!in.open() || !GetFileSizeEx(in.get(), &length)) return false;
+    if (!in || !GetFileSizeEx(in.get(), &length)) return false;
     const bool sent = transfer([&] {
-        const RemoteHandle file(api_, api_.openFile(connection_, remote.c_str(), GENERIC_WRITE, kFileFlags, 0));
+        const InternetHandle file(api_.closeHandle,
+                                  api_.openFile(connection_, remote.c_str(), GENERIC_WRITE, kFileFlags, 0));
         if (file.get() == nullptr) return false;
         // Small writes cost dearly under Wine, so a chunk is written at once: the handler is asked
         // about its blocks first, and only the blocks it let through are written, so that a stop

@@ -17,17 +17,19 @@ const char* OrNull(const std::string& text) { return text.empty() ? nullptr : te
 } // namespace
 
 DWORD HttpExchange::send(const CrackedUrl& url) {
-    if (url.scheme != INTERNET_SCHEME_HTTP && url.scheme != INTERNET_SCHEME_HTTPS) return ERROR_INTERNET_UNRECOGNIZED_SCHEME;
-    session_.emplace(api_, api_.open(kInetUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    if (url.scheme != INTERNET_SCHEME_HTTP && url.scheme != INTERNET_SCHEME_HTTPS)
+        return ERROR_INTERNET_UNRECOGNIZED_SCHEME;
+    session_.emplace(api_.closeHandle, api_.open(kInetUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!*session_) return GetLastError();
     ApplyInetTimeouts(api_.setOption, session_->get());
-    connection_.emplace(api_, api_.connect(session_->get(), url.host.c_str(), url.port, OrNull(url.user),
-                                           OrNull(url.password), INTERNET_SERVICE_HTTP, kHttpFlags, 0));
+    connection_.emplace(api_.closeHandle,
+                        api_.connect(session_->get(), url.host.c_str(), url.port, OrNull(url.user),
+                                     OrNull(url.password), INTERNET_SERVICE_HTTP, kHttpFlags, 0));
     if (!*connection_) return GetLastError();
     ApplyInetTimeouts(api_.setOption, connection_->get());
     const DWORD flags = kHttpFlags | (url.scheme == INTERNET_SCHEME_HTTPS ? INTERNET_FLAG_SECURE : 0);
-    request_.emplace(api_, api_.openRequest(connection_->get(), "GET", url.pathAndExtra.c_str(), nullptr,
-                                            nullptr, nullptr, flags, 0));
+    request_.emplace(api_.closeHandle, api_.openRequest(connection_->get(), "GET", url.pathAndExtra.c_str(),
+                                                        nullptr, nullptr, nullptr, flags, 0));
     if (!*request_) return GetLastError();
     ApplyInetTimeouts(api_.setOption, request_->get());
     if (!api_.sendRequest(request_->get(), nullptr, 0, nullptr, 0)) return GetLastError();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "hostlib/net/inet_url.h"
+#include "hostlib/net/internet_handle.h"
 #include "hostlib/net/wininet_loader.h"
 
 #include <cstdint>
@@ -11,23 +12,6 @@
 #include <string>
 
 namespace lumox {
-
-// A WinInet handle, closed once.
-class InternetHandle {
-public:
-    InternetHandle(const WinInetHttp& api, HINTERNET handle) : api_(&api), handle_(handle) {}
-    ~InternetHandle() {
-        if (handle_ != nullptr) api_->closeHandle(handle_);
-    }
-    InternetHandle(const InternetHandle&) = delete;
-    InternetHandle& operator=(const InternetHandle&) = delete;
-    HINTERNET get() const { return handle_; }
-    explicit operator bool() const { return handle_ != nullptr; }
-
-private:
-    const WinInetHttp* api_;
-    HINTERNET handle_;
-};
 
 class HttpExchange {
 public:

@@ -9,10 +9,12 @@
 #include "engine/conversions/conversions.h"
 #include "engine/core/engine.h"
 #include "engine/strings/string_record.h"
+#include "framework/handles/unique_handle.h"
 #include "hostlib/net/ftp_greeting_probe.h"
 #include "hostlib/net/http_exchange.h"
 #include "hostlib/net/inet_timeout.h"
 #include "hostlib/net/inet_url.h"
+#include "hostlib/net/internet_handle.h"
 #include "hostlib/net/wininet_loader.h"
 #include "hostlib/net/wininet_messages.h"
 #include "hostlib/player/player_host.h"
@@ -45,25 +47,6 @@ Verdict Notify(Engine& engine, const GetUrlHandler& handler, int code, const std
     if (outcome == EventOutcome::EngineEnded) return Verdict::EngineEnded;
     return go ? Verdict::Go : Verdict::Stop;
 }
-
-class LocalFile {
-public:
-    explicit LocalFile(const std::string& path)
-        : handle_(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-    ~LocalFile() {
-        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    }
-    LocalFile(const LocalFile&) = delete;
-    LocalFile& operator=(const LocalFile&) = delete;
-    bool open() const { return handle_ != INVALID_HANDLE_VALUE; }
-    bool write(const char* bytes, DWORD count) {
-        DWORD written = 0;
-        return WriteFile(handle_, bytes, count, &written, nullptr) && written == count;
-    }
-
-private:
-    HANDLE handle_;
-};
 
 // The remote side of a download, opened and answered with success.
 struct Source {
@@ -109,13 +92,15 @@ bool OpenSource(const WinInetHttp& api, const std::string& url, Source& source, 
             return false;
         }
     }
-    source.session.emplace(api, api.open(kInetUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    source.session.emplace(api.closeHandle,
+                           api.open(kInetUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!*source.session) {
         message = WinInetErrorText(api, GetLastError());
         return false;
     }
     ApplyInetTimeouts(api.setOption, source.session->get());
-    source.openedUrl.emplace(api, api.openUrl(source.session->get(), canonical->c_str(), nullptr, 0, kOpenUrlFlags, 0));
+    source.openedUrl.emplace(api.closeHandle,
+                             api.openUrl(source.session->get(), canonical->c_str(), nullptr, 0, kOpenUrlFlags, 0));
     if (!*source.openedUrl) {
         message = WinInetErrorText(api, GetLastError());
         return false;
@@ -149,8 +134,9 @@ void InetGetUrl(MethodCall& c, const GetUrlHandler& handler) {
         Notify(engine, handler, 0, message);
         return;
     }
-    LocalFile file(*path);
-    if (!file.open()) return;
+    const framework::UniqueKernelHandle file(
+        CreateFileA(path->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return;
     std::vector<char> buffer(kReadSize);
     std::int64_t written = 0;
     for (;;) {
@@ -159,7 +145,8 @@ void InetGetUrl(MethodCall& c, const GetUrlHandler& handler) {
         if (got == 0) break;
         for (DWORD offset = 0; offset < got; offset += kBlock) {
             const DWORD count = std::min(kBlock, got - offset);
-            if (!file.write(buffer.data() + offset, count)) return;
+            DWORD done = 0;
+            if (!WriteFile(file.get(), buffer.data() + offset, count, &done, nullptr) || done != count) return;
             written += count;
             const Verdict verdict = Notify(engine, handler, 1, std::to_string(written));
             if (verdict != Verdict::Go) return;
