@@ -1,5 +1,7 @@
 #include "hostlib/net/ftp_greeting_probe.h"
 
+#include "hostlib/net/winsock_session.h"
+
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
@@ -8,31 +10,14 @@
 namespace lumox {
 namespace {
 
-class Winsock {
+class OwnedSocket {
 public:
-    Winsock() {
-        WSADATA data;
-        started_ = WSAStartup(MAKEWORD(2, 2), &data) == 0;
-    }
-    ~Winsock() {
-        if (started_) WSACleanup();
-    }
-    Winsock(const Winsock&) = delete;
-    Winsock& operator=(const Winsock&) = delete;
-    bool started() const { return started_; }
-
-private:
-    bool started_;
-};
-
-class Socket {
-public:
-    explicit Socket(SOCKET s) : s_(s) {}
-    ~Socket() {
+    explicit OwnedSocket(SOCKET s) : s_(s) {}
+    ~OwnedSocket() {
         if (s_ != INVALID_SOCKET) closesocket(s_);
     }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
+    OwnedSocket(const OwnedSocket&) = delete;
+    OwnedSocket& operator=(const OwnedSocket&) = delete;
     SOCKET get() const { return s_; }
 
 private:
@@ -61,7 +46,7 @@ bool WaitFor(SOCKET s, bool writable, DWORD ms) {
 
 FtpGreeting AwaitFtpGreeting(const std::string& host, unsigned short port, DWORD ms) {
     const DWORD start = GetTickCount();
-    const Winsock winsock;
+    const WinsockSession winsock;
     if (!winsock.started()) return FtpGreeting::Unreachable;
     addrinfo hints{};
     hints.ai_family = AF_INET;
@@ -69,7 +54,7 @@ FtpGreeting AwaitFtpGreeting(const std::string& host, unsigned short port, DWORD
     addrinfo* found = nullptr;
     if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || found == nullptr)
         return FtpGreeting::Unreachable;
-    const Socket s(socket(found->ai_family, found->ai_socktype, found->ai_protocol));
+    const OwnedSocket s(socket(found->ai_family, found->ai_socktype, found->ai_protocol));
     u_long nonBlocking = 1;
     const bool started = s.get() != INVALID_SOCKET && ioctlsocket(s.get(), FIONBIO, &nonBlocking) == 0 &&
                          (connect(s.get(), found->ai_addr, static_cast<int>(found->ai_addrlen)) == 0 ||
