@@ -16,6 +16,7 @@ packages=(
   openssl
   python3 iproute2
   python3-aiosmtpd dovecot-pop3d
+  nginx-light python3-pyftpdlib curl
   lua5.4 duktape mujs
 )
 

@@ -65,13 +65,29 @@ def mailbench(port, folder, lifetime):
             "--lifetime", str(lifetime)], "port-file"
 
 
+def nginx(mode):
+    def start(port, folder, lifetime):
+        return [PYTHON, os.path.join(HERE, "http_peer.py"), "--port", str(port), "--folder", folder,
+                "--mode", mode], "connect"
+    return start
+
+
+def ftp(bench):
+    def start(port, folder, lifetime):
+        return [PYTHON, os.path.join(HERE, "ftp_peer.py"), "--port", str(port), "--folder", folder] + \
+            (["--bench"] if bench else []), "connect"
+    return start
+
+
 def silent(port, folder, lifetime):
     # A peer that never answers: the wrapper's own failure path.
     return [PYTHON, "-c", "import time; time.sleep(%d)" % lifetime], "connect"
 
 
-PEERS = {"responder": responder, "blaster": blaster, "smtp": smtp, "pop3": pop3, "mailbench": mailbench,
-         "silent": silent}
+PEERS = {"responder": responder, "blaster": blaster, "silent": silent, "smtp": smtp, "pop3": pop3,
+         "mailbench": mailbench, "http": nginx("plain"), "https": nginx("tls"),
+         "https_self_signed": nginx("self-signed"), "http_bench": nginx("bench"), "ftp": ftp(False),
+         "ftp_bench": ftp(True)}
 
 
 def wait_ready(kind, how, port, folder, proc, deadline):
