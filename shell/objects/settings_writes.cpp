@@ -30,14 +30,20 @@ void ReapplyStyles() {
     if (frame == nullptr) return;
     HWND window = frame->handle();
     const bool visible = IsWindowVisible(window) != FALSE;
+    const bool active = GetActiveWindow() == window;
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     GetWindowPlacement(window, &placement);
     frame->applyStyles(*WritableSettings());  // hides the window
     if (!visible) return;
-    placement.showCmd = placement.showCmd == SW_SHOWMINIMIZED ? SW_SHOWMINNOACTIVE
-                      : placement.showCmd == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNA;
+    // An active window is active again (the keyboard stays with it); another one stays behind.
+    const bool minimized = placement.showCmd == SW_SHOWMINIMIZED, maximized = placement.showCmd == SW_SHOWMAXIMIZED;
+    placement.showCmd = minimized ? SW_SHOWMINNOACTIVE : maximized ? SW_SHOWMAXIMIZED : active ? SW_SHOWNORMAL : SW_SHOWNA;
     SetWindowPlacement(window, &placement);
+    if (active && !minimized) {
+        SetActiveWindow(window);
+        if (frame->control.exists()) frame->control.focus();
+    }
 }
 
 void ReapplySizeAndShape() {

@@ -121,14 +121,18 @@ void Leave(WindowEntry* entry) {
     CallHandler(entry, kOnLeave, {});
 }
 
-void TrackMouse(WindowEntry* entry, UINT message, WPARAM wParam) {
+void TrackMouse(WindowEntry* entry, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kMessageTrackMouseOff || message == kMessageTrackMouseOn) {
         entry->trackMouse = message == kMessageTrackMouseOn;
         return;
     }
     if (!TracksMouse(entry)) return;
     HWND window = entry->handle;
-    if (message == WM_MOUSEMOVE) {
+    // A window whose client area a child covers (the frame and its movie control) learns of the
+    // pointer through the child's WM_SETCURSOR, which reaches the parent, until it holds the
+    // capture and gets the moves itself.
+    const bool moved = message == WM_MOUSEMOVE || (message == WM_SETCURSOR && HIWORD(lParam) == WM_MOUSEMOVE);
+    if (moved) {
         if (!CursorInside(window)) {
             Leave(entry);
             return;
@@ -201,7 +205,7 @@ bool Close(WindowEntry* entry) {
 
 // Runs the rules; true when the message is swallowed with `result`.
 bool RunRules(WindowEntry* entry, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    TrackMouse(entry, message, wParam);
+    TrackMouse(entry, message, wParam, lParam);
     switch (message) {
     case WM_CLOSE:
         if (Close(entry)) {

@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""The shell's script objects tried as a user would: a packaged player under Wine whose modules
+use Application, the settings objects, Window and the application functions, one player run per
+group of checks:
+
+    objects_check.py GROUP --emulator WINE --pack LUMOX-PACK.EXE --player LUMOX-PLAYER.EXE
+                           --probe WINDOW-PROBE.EXE --standin LUMOX-STANDIN.OCX --work FOLDER
+                           --movie demo=FILE.swf
+
+The scripts report through `trace` (LUMOX_TRACE); the test calls their functions at the moment
+it chooses with window-probe's WM_COPYDATA call, and looks at the window with window-probe and
+screenshots (the window harness of shell/app/tests/window). Exit code 0 only when every check of
+the group held.
+"""
+import argparse
+import os
+import sys
+import time
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app", "tests", "window"))
+from player_session import Failure, Session, check  # noqa: E402
+from screen import SCREEN_W, SCREEN_H  # noqa: E402
+
+WS_CAPTION, WS_EX_TOPMOST = 0x00C00000, 0x00000008
+MOVIE = "336699"
+
+SETTINGS_MODULE = r"""
+// Writes made before start-up shows the window: start-up applies them.
+Application.SizeAndPos.setCustomSizeAndPos(60, 70, 300, 200);
+Application.Behaviour.bAlwaysOnTop = true;
+trace("initialized, visible " + getMainWnd().visible);
+
+function borderless() { Application.Appearance.borderStyle = $BSNONE; return getMainWnd().visible; }
+function place() { Application.SizeAndPos.setCustomSizeAndPos(100, 50, 320, 240); return getMainWnd().left; }
+function corner() { Application.SizeAndPos.pos = $ASBOTTOMRIGHT; return Application.SizeAndPos.pos; }
+function rename(text) { Application.Appearance.caption = text; return getMainWnd().caption; }
+function remember() { writeProfile("Section", "Entry", "remembered"); return readProfile("Section", "Entry"); }
+function missing() { return getAdditionalFile("missing.txt") === null; }
+function hotKey() {
+    Application.Interaction.hotKey = "ctrl+alt+q";
+    Application.Interaction.exitKeys = $EKHOTKEY;
+    return Application.Interaction.hotKey;
+}
+"""
+
+EVENTS_MODULE = r"""
+var w = getMainWnd();
+var allow = false;
+w.onEnter = function() { trace("enter"); };
+w.onLeave = function() { trace("leave"); };
+w.onHover = function() { trace("hover"); };
+w.onQueryClose = function() { trace("query " + allow); return allow; };
+w.onClose = function() { trace("close"); };
+function allowClose() { allow = true; return "allowed"; }
+
+var ticks = 0;
+var timer = 0;
+function tick() { ticks++; trace("tick " + ticks); if (ticks == 5) Application.clearInterval(timer); }
+function startTicks() { timer = Application.setInterval(tick, 50); return timer > 0; }
+"""
+
+
+def group_settings(args):
+    """Settings writes change the window at once (and the ones from Initialize wait for start-up);
+    the profile, a missing additional file, and the hot key that ends the player."""
+    with Session(args, "objects-settings") as s:
+        s.pack({"windowSize": 0, "position": 4, "borderStyle": "0x100", "caption": "Demo"},
+               modules={"Initialize": SETTINGS_MODULE})
+        s.start()
+        s.wait_shown()
+        trace = s.wait_traced("initialized, visible false")
+        w = s.window()
+        print("after start-up", w)
+        check((w["left"], w["top"], w["right"], w["bottom"]) == (60, 70, 360, 270),
+              f"start-up did not apply the writes of Initialize: {w}")
+        check(w["exstyle"] & WS_EX_TOPMOST, "bAlwaysOnTop from Initialize did not make the window topmost")
+
+        check(s.call("borderless") == "true", "the window is not visible after borderStyle = $BSNONE")
+        w = s.settle(s.window, lambda w: not w["style"] & WS_CAPTION)
+        check(not w["style"] & WS_CAPTION, f"still a caption after borderStyle = $BSNONE: {w}")
+        check(s.call("place") == "100", "getMainWnd().left is not the new place")
+        w = s.window()
+        check((w["left"], w["top"], w["right"], w["bottom"]) == (100, 50, 420, 290), f"setCustomSizeAndPos: {w}")
+        time.sleep(0.3)
+        screen = s.screenshot("placed")
+        check(screen.hex(101, 51) == MOVIE, f"the movie does not reach the borderless window's top ({screen.hex(101, 51)}, {screen.png})")
+        check(screen.hex(110, 60) == MOVIE, f"(110, 60) is {screen.hex(110, 60)}, not the movie ({screen.png})")
+        check(screen.hex(430, 300) != MOVIE, f"(430, 300) shows the movie ({screen.png})")
+
+        check(s.call("corner") == "8", "pos does not read back $ASBOTTOMRIGHT")
+        w = s.window()
+        check((w["right"], w["bottom"]) == (SCREEN_W, SCREEN_H), f"pos = $ASBOTTOMRIGHT: {w}")
+
+        check(s.call("remember") == "remembered", "readProfile does not give back what writeProfile wrote")
+        query = s.wine("reg", "query", f"HKCU\\Software\\{s.key}\\Demo\\Section", "/v", "Entry")
+        check("remembered" in query.stdout, f"the profile value is not in the application's key: {query.stdout}{query.stderr}")
+        check(s.call("missing") == "true", "getAdditionalFile of a missing file is not null")
+
+        check(s.call("rename", "Renamed") == "Renamed", "Appearance.caption does not change the window text")
+        s.wait_window("Renamed")
+        check(s.call("hotKey", title="Renamed") == "CTRL+ALT+Q", "the hot key does not read back as CTRL+ALT+Q")
+        w = s.window("Renamed")
+        s.point_into(w)
+        s.keys("down:Control_L", "down:Alt_L", "down:q", "up:q", "up:Alt_L", "up:Control_L")
+        check(s.ends_within(5), "Ctrl+Alt+Q did not end the player")
+        s.check_clean_exit()
+
+
+def group_events(args):
+    """Mouse tracking on the main window (enter, a hover every half second, leaving onto the bare
+    desktop), a timer that clears itself after five ticks, and a close the script refuses and
+    then allows."""
+    with Session(args, "objects-events") as s:
+        s.pack({"windowSize": 0, "position": 4, "borderStyle": "0x100", "caption": "Demo"},
+               modules={"Initialize": EVENTS_MODULE})
+        s.point_at(20, SCREEN_H - 20)
+        s.start()
+        s.wait_shown()
+        w = s.window()
+
+        check(s.call("startTicks") == "true", "setInterval gave no timer")
+        s.wait_traced("tick 5")
+        time.sleep(0.5)
+        ticks = [line for line in s.trace() if line.startswith("tick")]
+        check(ticks == [f"tick {n}" for n in range(1, 6)], f"the timer ticked {ticks}")
+
+        s.point_into(w)
+        s.wait_traced("enter", seconds=5)
+        entered = time.time()
+        time.sleep(2.6)
+        hovers = s.trace().count("hover")
+        print(f"{hovers} hover lines in {time.time() - entered:.1f} s")
+        check(4 <= hovers <= 6, f"{hovers} hover lines in about 2.6 s, not about 5")
+        s.point_at(20, SCREEN_H - 20)
+        s.wait_traced("leave", seconds=3)
+
+        s.alt_f4(w)
+        s.wait_traced("query false", seconds=5)
+        check(not s.ends_within(0.7), "the player closed although onQueryClose returned false")
+        check(s.call("allowClose") == "allowed", "allowClose was not called")
+        s.alt_f4(w)
+        s.wait_traced("close", seconds=5)
+        s.check_clean_exit()
+
+
+GROUPS = {name[len("group_"):]: f for name, f in globals().items() if name.startswith("group_")}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(GROUPS))
+    for option in ("emulator", "pack", "player", "probe", "standin", "work"):
+        parser.add_argument("--" + option, required=True)
+    parser.add_argument("--movie", action="append", default=[], help="NAME=FILE")
+    args = parser.parse_args()
+    args.movies = dict(m.split("=", 1) for m in args.movie)
+    try:
+        GROUPS[args.case](args)
+    except Failure as failure:
+        print("FAIL:", failure)
+        return 1
+    print("PASS:", args.case)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
