@@ -48,6 +48,51 @@ TEST_F(WindowEntryTest, ObjectsOfOneHandleShareAnEntry) {
     EXPECT_EQ(Traced(), "true|true|true|true");
 }
 
+TEST_F(WindowEntryTest, MembersOfAWindow) {
+    Eval("var child = Window.create('BUTTON'); child.caption = 'Child'; trace(child.caption);"
+         "trace(child.left + ',' + child.top + ',' + child.width + ',' + child.height);"
+         "child.left = 5; child.width = 50; child.top = 'x';"
+         "trace(child.left + ',' + child.top + ',' + child.width + ',' + child.height);"
+         "child.move(10, 20, 110, 60); trace(child.left + ',' + child.top + ',' + child.width + ',' + child.height);"
+         "child.move(undefined, 30); trace(child.left + ',' + child.top + ',' + child.width + ',' + child.height);"
+         "var r = child.clientRect; trace(r.width + 'x' + r.height);"
+         "trace(child.visible); child.hide(); trace(child.visible); child.show(); trace(child.visible);"
+         "child.enable = false; trace(child.enable); child.enable = true;"
+         "child.modifyStyle(0, 0x8000000); trace((child.handle > 0) + ' ' + child.enable);"
+         "child.modifyStyle(0x8000000); trace(child.enable);"
+         "var kids = getMainWnd().getChildren(); var found = false;"
+         "for (var i = 0; i < kids.length; i++) if (kids[i].handle == child.handle) found = true; trace(found);"
+         "trace(getMainWnd().windowState); getMainWnd().windowState = 'MINIMIZED'; trace(getMainWnd().windowState);"
+         "getMainWnd().windowState = 'normal'; getMainWnd().windowState = 'bogus'; trace(getMainWnd().windowState);");
+    EXPECT_EQ(Traced(), "Child|0,0,200,20|5,0,50,20|10,20,100,40|10,30,100,30|100x30|true|false|true|false|true false|true|true|"
+                        "normal|minimized|normal");
+    SetWindowTextA(frameWindow(), "Objects Title");
+    Eval("var named = Window.getWindowsByName('objects title'); trace(named.length);"
+         "trace(named[0].handle == " + hex(frameWindow()) + "); trace(Window.getWindowsByName().length > 1);"
+         "trace(Window.find('LumoxMainFrame', 'Objects Title').handle == " + hex(frameWindow()) + ");"
+         "trace(Window.find(5, 'Objects Title').handle == " + hex(frameWindow()) + ");");
+    EXPECT_EQ(Traced(), "1|true|true|true|true");
+}
+
+TEST_F(WindowEntryTest, SlidesAndAnimation) {
+    Eval("var w = getMainWnd(); var moves = new Array();"
+         "w.onMove = function(x, y) { moves.push(x + ',' + y); };");
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    Eval("w.fly(0, 0, true, 0); trace(w.left + w.width); trace(w.top + w.height);");
+    EXPECT_EQ(Traced(), std::to_string(area.right) + "|" + std::to_string(area.bottom));
+    Eval("w.fly(7, 9, true, 0); var a = w.left + ',' + w.top; w.fly(3, 2, true, 0); trace(a == w.left + ',' + w.top);"
+         "trace(w.left == " + std::to_string(area.left) + ");");
+    EXPECT_EQ(Traced(), "true|true");
+    // fly2 passes through the points of the slide: from (0, 0) one pixel right a step.
+    Eval("moves = new Array(); w.fly2(0, 0, 20, 10, 0); trace(moves.length > 0); trace(w.left + ',' + w.top);");
+    EXPECT_EQ(Traced(), "true|20,10");
+    Eval("w.fly2(0, 0, 20, 10); w.fly2(1, 2, 3, 4, 'x'); trace(w.left + ',' + w.top);");
+    EXPECT_EQ(Traced(), "20,10");
+    Eval("trace(w.animate(100, $AW_HIDE | $AW_BLEND)); trace(w.visible); trace(w.animate('x', 1)); w.show();");
+    EXPECT_EQ(Traced(), "true|false|false");
+}
+
 TEST_F(WindowEntryTest, ProcedureRules) {
     Eval("var w = new Window(" + hex(frameWindow()) + ");"
          "w.onMove = function(x, y) { trace('move ' + x + ' ' + y); };"
