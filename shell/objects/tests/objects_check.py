@@ -19,7 +19,7 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app", "tests", "window"))
-from player_session import Failure, Session, check  # noqa: E402
+from player_session import Failure, Session, check, unescape  # noqa: E402
 from screen import SCREEN_W, SCREEN_H  # noqa: E402
 
 WS_CAPTION, WS_EX_TOPMOST = 0x00C00000, 0x00000008
@@ -59,6 +59,35 @@ var timer = 0;
 function tick() { ticks++; trace("tick " + ticks); if (ticks == 5) Application.clearInterval(timer); }
 function startTicks() { timer = Application.setInterval(tick, 50); return timer > 0; }
 """
+
+
+STARTUP_MODULE = r"""
+Application.onGetMovie = function(request) { request.value = getAdditionalFile("other.swf"); trace("asked"); return true; };
+Application.onMovieLoaded = function(path) { trace("loaded " + path); };
+Application.setBasePath("attachments");
+trace("base " + Application.getBasePath());
+"""
+
+
+def group_startup(args):
+    """onGetMovie chooses the movie start-up loads, onMovieLoaded hears of it, and the base URL
+    of the attachments folder exists."""
+    with Session(args, "objects-startup") as s:
+        s.pack({"caption": "Demo"}, modules={"Initialize": STARTUP_MODULE}, files={"other.swf": "demo"})
+        s.start()
+        s.wait_shown()
+        movies = [unescape(line[2]) for line in s.logged("Put", "Movie")]
+        check(movies and movies[-1].endswith("\\_extra\\other.swf"), f"the control played {movies}, not other.swf")
+        trace = s.wait_traced("asked")
+        loaded = [line for line in trace if line.startswith("loaded ")]
+        check(loaded == ["loaded " + movies[-1]], f"onMovieLoaded heard {loaded}, not {movies[-1]}")
+        bases = [unescape(line[2]) for line in s.logged("Put", "Base")]
+        check(bases and bases[-1].startswith("file:///") and bases[-1].endswith("/_extra/"), f"Put Base {bases}")
+        check(("base " + bases[-1]) in trace, f"getBasePath does not read the base back: {trace}")
+        folder = s.temporary_folder()
+        check(folder and os.path.isdir(os.path.join(folder, "_extra")), f"no _extra folder in {folder}")
+        s.alt_f4(s.window())
+        s.check_clean_exit()
 
 
 def group_settings(args):

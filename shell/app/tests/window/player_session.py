@@ -94,10 +94,12 @@ class Session:
     def probe(self, *command):
         return self.wine(self.args.probe, *map(str, command))
 
-    def pack(self, settings, movie="demo", masks=None, extra=None, modules=None):
+    def pack(self, settings, movie="demo", masks=None, extra=None, modules=None, files=None):
         """Builds app.exe: `movie` (a name of args.movies, or None for no main movie) as
         files/main.swf, `masks` {name: bytes or None}, `extra` description fields, `modules`
-        {name: script source} written beside app.json."""
+        {name: script source} written beside app.json, `files` {additional file: movie name}."""
+        for name, source in (files or {}).items():
+            shutil.copy(self.args.movies[source], os.path.join(self.dir, "files", name))
         with open(os.path.join(HERE, "package.json")) as f:
             description = json.load(f)
         if modules:
