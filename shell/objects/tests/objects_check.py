@@ -13,7 +13,9 @@ screenshots (the window harness of shell/app/tests/window). Exit code 0 only whe
 the group held.
 """
 import argparse
+import ctypes
 import os
+import struct
 import sys
 import time
 
@@ -87,6 +89,94 @@ def group_startup(args):
         folder = s.temporary_folder()
         check(folder and os.path.isdir(os.path.join(folder, "_extra")), f"no _extra folder in {folder}")
         s.alt_f4(s.window())
+        s.check_clean_exit()
+
+
+class XFixesCursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort), ("height", ctypes.c_ushort),
+                ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort), ("cursor_serial", ctypes.c_ulong),
+                ("pixels", ctypes.POINTER(ctypes.c_ulong)), ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+
+def cursor_image():
+    """The X server's current cursor: (width, height, [ARGB pixels])."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    xfixes = ctypes.CDLL("libXfixes.so.3")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(XFixesCursorImage)
+    xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    check(display, "no X display")
+    try:
+        image = xfixes.XFixesGetCursorImage(display)
+        check(image, "no cursor image")
+        shown = image.contents
+        pixels = [shown.pixels[i] & 0xFFFFFFFF for i in range(shown.width * shown.height)]
+        x11.XFree(image)
+        return shown.width, shown.height, pixels
+    finally:
+        x11.XCloseDisplay(display)
+
+
+def half_and_half_cursor():
+    """A 32x32 monochrome cursor file: the left half black, the right half white, all opaque."""
+    size = 32
+    xor_rows = b"".join(bytes([0x00, 0x00, 0xFF, 0xFF]) for _ in range(size))
+    and_rows = bytes(4 * size)
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 1, 0, len(xor_rows) + len(and_rows), 0, 0, 2, 0)
+    palette = bytes([0, 0, 0, 0, 255, 255, 255, 0])
+    image = header + palette + xor_rows + and_rows
+    directory = struct.pack("<HHH", 0, 2, 1) + struct.pack("<BBBBHHII", size, size, 2, 0, 0, 0, len(image), 22)
+    return directory + image
+
+
+CURSOR_MODULE = r"""
+function setCursor(text) { Application.cursor = text; return "set"; }
+function clearCursor() { Application.cursor = null; return "cleared"; }
+"""
+
+
+def group_cursor(args):
+    """Application.cursor: a 32x32 cursor file (found among the additional files) is the X
+    server's cursor over the movie; "hide" makes it fully transparent; null gives the control's
+    own arrow back."""
+    with Session(args, "objects-cursor") as s:
+        with open(os.path.join(s.dir, "files", "pointer.cur"), "wb") as f:
+            f.write(half_and_half_cursor())
+        s.pack({"caption": "Demo"}, modules={"Initialize": CURSOR_MODULE})
+        s.start()
+        s.wait_shown()
+        w = s.window()
+        s.point_into(w)
+        _, _, arrow = cursor_image()
+
+        def at(image, x, y):
+            width, height, pixels = image
+            return pixels[y * width + x] if x < width and y < height else None
+
+        check(s.call("setCursor", "pointer.cur") == "set", "setCursor was not called")
+        image = s.settle(cursor_image, lambda i: i[0] == 32 and at(i, 5, 5) == 0xFF000000, seconds=1)
+        if at(image, 5, 5) != 0xFF000000:
+            # Not shown at once: the next move over the control shows it.
+            print("the cursor changed only with the next move")
+            s.point_into(w, dx=w["clientWidth"] // 2 + 3)
+            image = s.settle(cursor_image, lambda i: i[0] == 32 and at(i, 5, 5) == 0xFF000000)
+        print("cursor", image[0], "x", image[1], at(image, 5, 5), at(image, 25, 5))
+        check(image[:2] == (32, 32), f"the cursor is {image[0]}x{image[1]}, not the 32x32 file")
+        check(at(image, 5, 5) == 0xFF000000 and at(image, 25, 5) == 0xFFFFFFFF,
+              f"the cursor's pixels are not the file's: {at(image, 5, 5)} {at(image, 25, 5)}")
+
+        check(s.call("setCursor", "hide") == "set", "setCursor('hide') was not called")
+        image = s.settle(cursor_image, lambda i: all(p >> 24 == 0 for p in i[2]))
+        check(all(p >> 24 == 0 for p in image[2]), "the hidden cursor is not fully transparent")
+
+        check(s.call("clearCursor") == "cleared", "clearCursor was not called")
+        image = s.settle(cursor_image, lambda i: i[2] == arrow)
+        check(image[2] == arrow, "null did not give the control's own cursor back")
+        s.alt_f4(w)
         s.check_clean_exit()
 
 
