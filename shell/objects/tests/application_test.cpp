@@ -3,6 +3,7 @@
 // file, the profile, the drag region, the base URL and the file association.
 #include "shell/objects/tests/shell_objects_fixture.h"
 
+#include "hostlib/system/windows_key_name.h"
 #include "hostlib/ui/application_profile.h"
 
 #include <shlwapi.h>
@@ -108,6 +109,35 @@ TEST_F(ApplicationTest, HotKeyAndLocks) {
     Eval("Application.Interaction.bDisableCursor = true; Application.Interaction.bDisableScr = true;"
          "Application.Interaction.bDisableCursor = 'no'; Application.Interaction.bDisableCursor = false;");
     EXPECT_EQ(applied, (std::vector<std::uint32_t>{0x10, 0x110, 0x100}));
+}
+
+TEST_F(ApplicationTest, HotKeyNamesAreWindowsNames) {
+    // Wine spells key names after X keysyms; the expected names come from the system itself.
+    const auto name = [](std::uint8_t key, bool extended) { return system::WindowsKeyName(key, extended); };
+    Eval("Application.Interaction.hotKey = 'shift+ins'; trace(Application.Interaction.hotKey);"
+         "Application.Interaction.hotKey = 'Ctrl+Num 0'; trace(Application.Interaction.hotKey);"
+         "Application.Interaction.hotKey = 'ALT+f12'; trace(Application.Interaction.hotKey);");
+    EXPECT_EQ(Traced(), "SHIFT+" + name(VK_INSERT, true) + "|CTRL+" + name(VK_NUMPAD0, false) + "|ALT+" + name(VK_F12, false));
+    EXPECT_EQ(settings.hotKeyModifiers, 0x4);
+}
+
+TEST_F(ApplicationTest, MessagesModulesAndShape) {
+    Eval("var w = getMainWnd(); var about = 0;"
+         "w.onMessage = function(m, wp) { if (m == 0x112 && wp == 0x800C) about++; };"
+         "Application.about(); trace(processMsg()); trace(about);"
+         "trace(Application.sendMessage(w.handle, 0xE) == w.caption.length);"
+         "trace(Application.sendMessage('x', 0xE) === undefined);"
+         "Application.registerASMethods('movieFunction', 5); trace(typeof movieFunction);");
+    EXPECT_EQ(Traced(), "true|1|true|true|object");
+    frame_->closePending = true;
+    Eval("trace(processMsg());");
+    EXPECT_EQ(Traced(), "false");
+    frame_->closePending = false;
+
+    Eval("setWindowless('star'); trace(Application.Appearance.windowShape); setWindowless(true);"
+         "trace(Application.Appearance.windowShape); setWindowless(); trace(Application.Appearance.windowShape);"
+         "setWindowless(5); trace(Application.Appearance.windowShape);");
+    EXPECT_EQ(Traced(), "star|1|0|0");
 }
 
 TEST_F(ApplicationTest, Timers) {

@@ -5,6 +5,8 @@
 #include "shell/objects/window_class.h"
 #include "shell/objects/window_entry.h"
 
+#include <thread>
+
 namespace lumox::objects {
 namespace {
 
@@ -169,6 +171,32 @@ TEST_F(WindowEntryTest, AnotherProcessWindowHasNoEvents) {
          "trace(t.className); trace(t.onMessage != null);");
     EXPECT_EQ(Traced(), "Shell_TrayWnd|true");
     EXPECT_EQ(GetWindowLongPtrW(tray, GWLP_WNDPROC), before);
+}
+
+// A window of another thread of the player keeps its procedure: its handlers would run on that
+// thread. Its properties and methods still work.
+TEST_F(WindowEntryTest, AnotherThreadWindowHasNoEvents) {
+    HANDLE made = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HWND other = nullptr;
+    std::thread thread([&] {
+        other = CreateWindowExW(0, L"STATIC", L"Other thread", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+        SetEvent(made);
+        while (WaitForSingleObject(done, 10) == WAIT_TIMEOUT) test::pumpFor(5);
+        DestroyWindow(other);
+    });
+    WaitForSingleObject(made, 5000);
+    ASSERT_NE(other, nullptr);
+    const LONG_PTR before = GetWindowLongPtrW(other, GWLP_WNDPROC);
+    Eval("var o = new Window(" + hex(other) + "); o.onMessage = function() { trace('never'); };"
+         "trace(o.caption); o.width = 60; trace(o.width);");
+    SendMessageW(other, WM_USER, 0, 0);
+    EXPECT_EQ(Traced(), "Other thread|60");
+    EXPECT_EQ(GetWindowLongPtrW(other, GWLP_WNDPROC), before);
+    SetEvent(done);
+    thread.join();
+    CloseHandle(made);
+    CloseHandle(done);
 }
 
 TEST_F(WindowEntryTest, HandlerDeletingItsOwnObject) {
