@@ -21,7 +21,7 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app", "tests", "window"))
-from player_session import Failure, Session, check, unescape  # noqa: E402
+from player_session import Failure, Session, check, unescape, xdotool  # noqa: E402
 from screen import SCREEN_W, SCREEN_H  # noqa: E402
 
 WS_CAPTION, WS_EX_TOPMOST = 0x00C00000, 0x00000008
@@ -61,6 +61,35 @@ var timer = 0;
 function tick() { ticks++; trace("tick " + ticks); if (ticks == 5) Application.clearInterval(timer); }
 function startTicks() { timer = Application.setInterval(tick, 50); return timer > 0; }
 """
+
+
+SIZING_MODULE = r"""
+var cap = 100000;
+getMainWnd().onSizing = function(edge, r) { if (r.bottom > cap) r.bottom = cap; };
+// Another program's call gives texts.
+function setCap(bottom) { cap = parseInt(bottom); return cap; }
+"""
+
+
+def group_sizing(args):
+    """An onSizing handler that caps the rectangle's bottom limits a drag of the bottom border
+    (Wine's own move-size loop sends WM_SIZING with Managed=N): the final bottom is the cap."""
+    with Session(args, "objects-sizing") as s:
+        s.pack({"borderStyle": "0x100", "caption": "Demo"}, modules={"Initialize": SIZING_MODULE})
+        s.start()
+        s.wait_shown()
+        w = s.window()
+        cap = w["bottom"] + 20
+        check(s.call("setCap", cap) == str(cap), "setCap was not called")
+        x, y = (w["left"] + w["right"]) // 2, w["bottom"] - 2
+        xdotool("mousemove", x, y, "sleep", 0.2, "mousedown", 1, "sleep", 0.2, "mousemove", x, y + 30, "sleep", 0.1,
+                "mousemove", x, y + 60, "sleep", 0.2, "mouseup", 1)
+        after = s.settle(s.window, lambda a: a["bottom"] != w["bottom"])
+        print(f"before {w}\nafter {after}")
+        check(after["bottom"] == cap, f"the bottom is {after['bottom']} after a 60-pixel drag, not the cap {cap}")
+        check(after["top"] == w["top"], "the top moved")
+        s.alt_f4(after)
+        s.check_clean_exit()
 
 
 STARTUP_MODULE = r"""
