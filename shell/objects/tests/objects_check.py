@@ -23,6 +23,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app", "tests", "window"))
 from player_session import Failure, Session, check, unescape, xdotool  # noqa: E402
 from screen import SCREEN_W, SCREEN_H  # noqa: E402
+from window_check import mask_file  # noqa: E402
 
 WS_CAPTION, WS_EX_TOPMOST = 0x00C00000, 0x00000008
 MOVIE = "336699"
@@ -35,6 +36,7 @@ trace("initialized, visible " + getMainWnd().visible);
 
 function borderless() { Application.Appearance.borderStyle = $BSNONE; return getMainWnd().visible; }
 function place() { Application.SizeAndPos.setCustomSizeAndPos(100, 50, 320, 240); return getMainWnd().left; }
+function shape() { Application.Appearance.windowShape = "star"; return Application.Appearance.windowShape; }
 function corner() { Application.SizeAndPos.pos = $ASBOTTOMRIGHT; return Application.SizeAndPos.pos; }
 function rename(text) { Application.Appearance.caption = text; return getMainWnd().caption; }
 function remember() { writeProfile("Section", "Entry", "remembered"); return readProfile("Section", "Entry"); }
@@ -214,7 +216,7 @@ def group_settings(args):
     the profile, a missing additional file, and the hot key that ends the player."""
     with Session(args, "objects-settings") as s:
         s.pack({"windowSize": 0, "position": 4, "borderStyle": "0x100", "caption": "Demo"},
-               modules={"Initialize": SETTINGS_MODULE})
+               modules={"Initialize": SETTINGS_MODULE}, masks={"star": mask_file([(0, 0, 100, 100)])})
         s.start()
         s.wait_shown()
         trace = s.wait_traced("initialized, visible false")
@@ -235,6 +237,13 @@ def group_settings(args):
         check(screen.hex(101, 51) == MOVIE, f"the movie does not reach the borderless window's top ({screen.hex(101, 51)}, {screen.png})")
         check(screen.hex(110, 60) == MOVIE, f"(110, 60) is {screen.hex(110, 60)}, not the movie ({screen.png})")
         check(screen.hex(430, 300) != MOVIE, f"(430, 300) shows the movie ({screen.png})")
+
+        # The packaged mask "star" (a 100x100 square of the movie) shapes the window.
+        check(s.call("shape") == "star", "windowShape does not read back the mask's name")
+        time.sleep(0.3)
+        screen = s.screenshot("shaped")
+        check(screen.hex(110, 60) == MOVIE, f"(110, 60) inside the mask is {screen.hex(110, 60)} ({screen.png})")
+        check(screen.hex(300, 200) != MOVIE, f"(300, 200) outside the mask shows the movie ({screen.png})")
 
         check(s.call("corner") == "8", "pos does not read back $ASBOTTOMRIGHT")
         w = s.window()
