@@ -6,6 +6,8 @@
 #include "hostlib/system/windows_key_name.h"
 #include "hostlib/ui/application_profile.h"
 
+#include "shell/package/test_host.h"
+
 #include <shlwapi.h>
 
 namespace lumox::objects {
@@ -138,6 +140,44 @@ TEST_F(ApplicationTest, MessagesModulesAndShape) {
          "trace(Application.Appearance.windowShape); setWindowless(); trace(Application.Appearance.windowShape);"
          "setWindowless(5); trace(Application.Appearance.windowShape);");
     EXPECT_EQ(Traced(), "star|1|0|0");
+}
+
+// A 16x16 monochrome icon file.
+std::string IconFile() {
+    std::string bytes;
+    const auto put16 = [&](unsigned v) { bytes += static_cast<char>(v & 0xFF); bytes += static_cast<char>(v >> 8); };
+    const auto put32 = [&](unsigned v) { put16(v & 0xFFFF); put16(v >> 16); };
+    const unsigned imageSize = 40 + 8 + 16 * 4 * 2;
+    put16(0); put16(1); put16(1);                                      // icon directory
+    bytes += '\x10'; bytes += '\x10'; bytes += '\x02'; bytes += '\0';
+    put16(1); put16(1); put32(imageSize); put32(22);
+    put32(40); put32(16); put32(32); put16(1); put16(1); put32(0); put32(16 * 4 * 2); put32(0); put32(0); put32(2); put32(0);
+    put32(0); put32(0xFFFFFF);                                         // black and white
+    for (int row = 0; row < 16; ++row) put32(0x0000FFFF);              // left half white
+    for (int row = 0; row < 16; ++row) put32(0);                       // opaque
+    return bytes;
+}
+
+TEST_F(ApplicationTest, ScriptIconIsTheSmallIconOnly) {
+    const std::string path = folder + "small.ico";
+    package::writeWholeFile(path, IconFile());
+    const auto bigIcon = GetClassLongPtrW(frameWindow(), GCLP_HICON);
+    std::string script = "Application.Appearance.icon = '";
+    for (char ch : path) script += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
+    script += "';";
+    Eval(script);
+    const auto first = GetClassLongPtrW(frameWindow(), GCLP_HICONSM);
+    EXPECT_NE(first, 0);
+    EXPECT_NE(first, bigIcon);
+    EXPECT_EQ(static_cast<LONG_PTR>(SendMessageW(frameWindow(), WM_GETICON, ICON_SMALL, 0)), first);
+    EXPECT_EQ(GetClassLongPtrW(frameWindow(), GCLP_HICON), bigIcon);
+    // A second icon replaces the first, which the frame destroys; icon 128 stays.
+    Eval(script + " Application.Appearance.icon = 'C:\\\\missing.ico'; Application.Appearance.icon = 5;");
+    const auto second = GetClassLongPtrW(frameWindow(), GCLP_HICONSM);
+    EXPECT_NE(second, first);
+    ICONINFO info{};
+    EXPECT_FALSE(GetIconInfo(reinterpret_cast<HICON>(first), &info));
+    EXPECT_EQ(GetClassLongPtrW(frameWindow(), GCLP_HICON), bigIcon);
 }
 
 TEST_F(ApplicationTest, Timers) {
