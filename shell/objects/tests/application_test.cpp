@@ -180,6 +180,14 @@ TEST_F(ApplicationTest, ScriptIconIsTheSmallIconOnly) {
     EXPECT_EQ(GetClassLongPtrW(frameWindow(), GCLP_HICON), bigIcon);
 }
 
+TEST_F(ApplicationTest, ControlCaptureFocusAndRegionTransparency) {
+    Eval("Application.captureMouse = true; trace(Application.captureMouse); Application.captureMouse = false;"
+         "trace(Application.captureMouse); Application.setFocus = true; trace(Application.setFocus);"
+         "Application._stpm = true; trace(Application._stpm); Application._stpm = 1; trace(Application._stpm);"
+         "Application._stpm = false; trace(Application._stpm);");
+    EXPECT_EQ(Traced(), "true|false|true|true|true|false");
+}
+
 TEST_F(ApplicationTest, Timers) {
     Eval("var ticks = 0; var failures = 0; var id = 0;"
          "function count(step) { ticks += step; if (ticks == 5) Application.clearInterval(id); }"

@@ -5,6 +5,10 @@
 #include "shell/objects/window_class.h"
 #include "shell/objects/window_entry.h"
 
+#include "engine/binding/native_class.h"
+#include "engine/binding/native_handle.h"
+#include "engine/heap/heap.h"
+
 #include <thread>
 
 namespace lumox::objects {
@@ -208,6 +212,30 @@ TEST_F(WindowEntryTest, HandlerDeletingItsOwnObject) {
     EXPECT_EQ(procedure(), original);
     SendMessageW(frameWindow(), WM_USER + 7, 0, 0);
     EXPECT_EQ(Traced(), "deleted");
+}
+
+// A host object whose destroy slot destroys a wrapped window (as a form or a control will): the
+// window's messages then arrive inside the collector's sweep, where no handler may run.
+TEST_F(WindowEntryTest, NoHandlerDuringTheSweep) {
+    Eval("var child = Window.create('STATIC'); child.onMessage = function(m) { trace('message ' + m); };");
+    HWND child = FindWindowExW(frameWindow(), nullptr, L"Static", nullptr);
+    ASSERT_NE(child, nullptr);
+    static HWND doomed = nullptr;
+    doomed = child;
+    Engine& e = engine();
+    NativeClass* cls = NewClass(e);
+    cls->destroy = [](NativeClass*, void* instance) {
+        if (instance != nullptr) DestroyWindow(doomed);
+    };
+    Value holder;
+    WrapInstance(e, holder, cls, &doomed);
+    e.globals.cells[Intern(e, "holder")] = holder;
+    // The run's end collects: the holder's destroy runs inside that sweep.
+    Eval("holder = undefined; trace('dropped');");
+    Collect(e);
+    EXPECT_FALSE(IsWindow(child));
+    EXPECT_EQ(Traced(), "dropped");
+    EXPECT_FALSE(e.heap.finalizing);
 }
 
 TEST_F(WindowEntryTest, ContextEndingWithHandlersAndTimers) {
