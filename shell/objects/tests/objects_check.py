@@ -65,6 +65,51 @@ function startTicks() { timer = Application.setInterval(tick, 50); return timer 
 """
 
 
+SLIDES_MODULE = r"""
+var w = getMainWnd();
+var moves = "";
+function flyIn() { w.fly(0, 0, true, 0); return w.left + "," + w.top; }
+function clamped() { w.fly(7, 9, true, 0); var a = w.left + "," + w.top; w.fly(3, 2, true, 0); return a + " " + w.left + "," + w.top; }
+function slide() {
+    moves = "";
+    w.onMove = function(x, y) { if (moves.length < 400) moves += x + "," + y + " "; };
+    w.fly2(0, 0, 200, 100, 0);
+    w.onMove = null;
+    return moves;
+}
+function fade() { return w.animate(200, $AW_HIDE | $AW_BLEND) + " " + w.visible; }
+function closeNow() { w.close(); return "closing"; }
+"""
+
+
+def group_slides(args):
+    """fly ends at the work area's corner (the whole screen under Xvfb), fly(7, 9) ends where
+    fly(3, 2) does, fly2 passes through the slide's points (traced by onMove), and animate hides
+    the window."""
+    with Session(args, "objects-slides") as s:
+        s.pack({"borderStyle": "0x100", "caption": "Demo"}, modules={"Initialize": SLIDES_MODULE})
+        s.start()
+        s.wait_shown()
+        w = s.window()
+        width, height = w["right"] - w["left"], w["bottom"] - w["top"]
+        check(s.call("flyIn") == f"{SCREEN_W - width},{SCREEN_H - height}", "fly(0, 0, true, 0) did not end at the bottom right")
+        w = s.window()
+        check((w["right"], w["bottom"]) == (SCREEN_W, SCREEN_H), f"after fly: {w}")
+        ends = s.call("clamped").split(" ")
+        check(len(ends) == 2 and ends[0] == ends[1] == f"0,{SCREEN_H - height}", f"fly(7, 9) and fly(3, 2) ended at {ends}")
+        points = s.call("slide").split()
+        # The client's position moves as the window does: the first steps of y = 100 * k / 200.
+        lefts = [tuple(map(int, p.split(","))) for p in points]
+        offset = (lefts[0][0] - 0, lefts[0][1] - 0)
+        steps = [(x - offset[0], y - offset[1]) for x, y in lefts]
+        check(steps[:5] == [(0, 0), (1, 0), (2, 1), (3, 1), (4, 2)], f"fly2's first positions {steps[:5]}")
+        check(s.call("fade") == "true false", "animate did not hide the window")
+        check(s.settle(lambda: s.probe("info", "Demo").returncode, lambda rc: rc == 1) == 1, "the window is still visible")
+        # Window.close from inside a script call: the close waits for the call, then ends the player.
+        check(s.call("closeNow") == "closing", "closeNow was not called")
+        s.check_clean_exit()
+
+
 SIZING_MODULE = r"""
 var cap = 100000;
 getMainWnd().onSizing = function(edge, r) { if (r.bottom > cap) r.bottom = cap; };

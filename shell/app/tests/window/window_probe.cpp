@@ -15,7 +15,7 @@
 //   window-probe box               the caption and text of the message box shown; 1 when none
 //   window-probe call TITLE FUNCTION [ARGUMENT...]
 //                                  calls the global script function of the player with that
-//                                  window as another program does (WM_COPYDATA with a channel of
+//                                  window (shown or hidden) as another program does (WM_COPYDATA with a channel of
 //                                  this probe) and prints its answer; exit code 3 without one,
 //                                  1 when there is no such window
 //   window-probe import TITLE MODULE DLL FUNCTION
@@ -59,7 +59,7 @@ int info(const char* title) {
 }
 
 int call(const char* title, const char* function, const std::vector<std::string>& arguments) {
-    HWND window = findWindow(title);
+    HWND window = FindWindowA(nullptr, title);  // hidden windows answer calls too
     if (!window) return 1;
     const std::string channel = "LumoxProbeChannel" + std::to_string(GetCurrentProcessId());
     HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
