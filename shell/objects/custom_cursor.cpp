@@ -44,7 +44,8 @@ void ShowNowOverControl() {
     if (frame == nullptr || !frame->control.exists()) return;
     POINT point{};
     GetCursorPos(&point);
-    if (WindowFromPoint(point) != frame->control.handle()) return;
+    HWND control = frame->control.handle(), under = WindowFromPoint(point);
+    if (under != control && !IsChild(control, under)) return;
     SetCursor(State().cursor != nullptr ? State().cursor : LoadCursor(nullptr, IDC_ARROW));
 }
 

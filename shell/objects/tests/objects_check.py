@@ -190,9 +190,10 @@ def cursor_image():
         image = xfixes.XFixesGetCursorImage(display)
         check(image, "no cursor image")
         shown = image.contents
-        pixels = [shown.pixels[i] & 0xFFFFFFFF for i in range(shown.width * shown.height)]
-        x11.XFree(image)
-        return shown.width, shown.height, pixels
+        width, height = shown.width, shown.height
+        pixels = [shown.pixels[i] & 0xFFFFFFFF for i in range(width * height)]
+        x11.XFree(image)  # nothing of it is read afterwards
+        return width, height, pixels
     finally:
         x11.XCloseDisplay(display)
 
@@ -234,12 +235,8 @@ def group_cursor(args):
             return pixels[y * width + x] if x < width and y < height else None
 
         check(s.call("setCursor", "pointer.cur") == "set", "setCursor was not called")
-        image = s.settle(cursor_image, lambda i: i[0] == 32 and at(i, 5, 5) == 0xFF000000, seconds=1)
-        if at(image, 5, 5) != 0xFF000000:
-            # Not shown at once: the next move over the control shows it.
-            print("the cursor changed only with the next move")
-            s.point_into(w, dx=w["clientWidth"] // 2 + 3)
-            image = s.settle(cursor_image, lambda i: i[0] == 32 and at(i, 5, 5) == 0xFF000000)
+        # Shown at once, without a move of the pointer.
+        image = s.settle(cursor_image, lambda i: i[0] == 32 and at(i, 5, 5) == 0xFF000000)
         print("cursor", image[0], "x", image[1], at(image, 5, 5), at(image, 25, 5))
         check(image[:2] == (32, 32), f"the cursor is {image[0]}x{image[1]}, not the 32x32 file")
         check(at(image, 5, 5) == 0xFF000000 and at(image, 25, 5) == 0xFFFFFFFF,
