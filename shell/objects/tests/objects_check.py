@@ -326,11 +326,12 @@ def group_events(args):
 
         s.point_into(w)
         s.wait_traced("enter", seconds=5)
-        entered = time.time()
+        # Counted from a snapshot: the wait for "enter" may itself take a while under load.
+        before, since = s.trace().count("hover"), time.time()
         time.sleep(2.6)
-        hovers = s.trace().count("hover")
-        print(f"{hovers} hover lines in {time.time() - entered:.1f} s")
-        check(4 <= hovers <= 6, f"{hovers} hover lines in about 2.6 s, not about 5")
+        hovers, elapsed = s.trace().count("hover") - before, time.time() - since
+        print(f"{hovers} hover lines in {elapsed:.1f} s")
+        check(elapsed / 0.5 - 2 <= hovers <= elapsed / 0.5 + 1, f"{hovers} hover lines in {elapsed:.1f} s, not one every half second")
         s.point_at(20, SCREEN_H - 20)
         s.wait_traced("leave", seconds=3)
 
