@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   mingw-w64-tools libwine-dev:i386
   wine wine32:i386
-  xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core fonts-wine
+  xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core fonts-wine libxfixes3
   pulseaudio pulseaudio-utils
   libboost1.81-dev zlib1g-dev libz-mingw-w64-dev nlohmann-json3-dev libffi-dev
   libgtest-dev googletest

@@ -41,6 +41,9 @@ struct HeapState {
     std::size_t threshold = kCollectThreshold; // or half the bytes in use after the last collection, if more
     Finalizer lateFinalizer = nullptr; // records with this finalizer are finalized after the others
     bool stress = false;              // MaybeCollect collects at every call (testing)
+    // True while finalizers run (a sweep, and the engine's teardown): a host that would call
+    // scripts from what a finalizer sets off (a window destroyed by a destroy slot) must not.
+    bool finalizing = false;
     std::size_t chunkLimit = 0;       // chunk bytes beyond which the heap refuses to grow; 0: none
     std::vector<Value> markStack;     // records marked but whose contents are not yet traced
     std::vector<NativeClass*> markClasses;

@@ -41,8 +41,11 @@ void RunFinalizers(HeapState& heap, bool late) {
 
 void Sweep(Engine& engine) {
     HeapState& heap = engine.heap;
+    const bool outer = !heap.finalizing;
+    heap.finalizing = true;
     RunFinalizers(heap, false);
     RunFinalizers(heap, true);
+    if (outer) heap.finalizing = false;
 
     for (void*& list : heap.freeLists) list = nullptr;
     heap.freeBytes = 0;

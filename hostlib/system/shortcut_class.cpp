@@ -9,6 +9,7 @@
 #include "engine/strings/string_record.h"
 #include "framework/com/com_ptr.h"
 #include "hostlib/system/hot_key_text.h"
+#include "hostlib/system/windows_key_name.h"
 #include "hostlib/system/link_file.h"
 
 #include <windows.h>
@@ -71,20 +72,10 @@ void SetWorkingDirectory(PropertyCall& c) { LinkOf(c)->SetWorkingDirectory(CellT
 void FullName(PropertyCall& c) { c.cell = StringFromAnsi(c.engine, c.self<Shortcut>().path); }
 void IgnoreStore(PropertyCall&) {}
 
-// The key's name as Windows spells it, from its scan code.
-std::string WindowsKeyName(std::uint8_t key, bool extended) {
-    const UINT scanCode = MapVirtualKeyA(key, 0);
-    LONG keyData = static_cast<LONG>(scanCode << 16);
-    if (extended) keyData |= 1L << 24;
-    char name[128] = {};
-    const int length = GetKeyNameTextA(keyData, name, sizeof name);
-    return std::string(name, length > 0 ? static_cast<std::size_t>(length) : 0);
-}
-
 void HotKeyProperty(PropertyCall& c) {
     WORD word = 0;
     if (FAILED(LinkOf(c)->GetHotkey(&word))) return;
-    c.cell = StringFromAnsi(c.engine, system::HotKeyText(word, WindowsKeyName));
+    c.cell = StringFromAnsi(c.engine, system::HotKeyText(word, system::WindowsKeyName));
 }
 void SetHotKey(PropertyCall& c) {
     const system::HotKey hotKey = system::ParseHotKeyText(CellText(c));

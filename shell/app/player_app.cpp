@@ -4,6 +4,11 @@
 #include "shell/app/hook_run.h"
 #include "shell/app/install_hook.h"
 #include "shell/app/script_engine_setup.h"
+#include "engine/context/script_context.h"
+#include "engine/registry/class_registry.h"
+#include "shell/objects/application_class.h"
+#include "shell/objects/custom_cursor.h"
+#include "shell/objects/shell_classes.h"
 #include "engine/context/environment_context.h"
 #include "shell/package/win32_registry_profile.h"
 #include "shell/package/win32_resources.h"
@@ -35,6 +40,44 @@ std::optional<std::string> environment(const char* name) {
 
 PlayerApp::PlayerApp(std::vector<std::string> arguments) : arguments_(std::move(arguments)), title_(executableTitle()) {
     setUpScriptEngine();
+    objects::RegisterShellClasses(DefaultClassRegistry());
+}
+
+// The shell objects' side of the window: their access point while the frame is there, and the
+// frame's slots forwarded into their state.
+void PlayerApp::connectShellObjects() {
+    const auto frameEngine = [this]() -> Engine* {
+        mainframe::CMainFrame* frame = window_.mainFrame();
+        ScriptContext* context = frame != nullptr ? frame->bridge().context() : nullptr;
+        return context != nullptr ? context->engine : nullptr;
+    };
+    window_.onGetMovie = [frameEngine]() -> std::optional<std::string> {
+        Engine* engine = frameEngine();
+        return engine != nullptr ? objects::AskScriptForMovie(*engine) : std::nullopt;
+    };
+    window_.onMovieLoaded = [frameEngine](const std::string& path) {
+        if (Engine* engine = frameEngine()) objects::TellScriptMovieLoaded(*engine, path);
+    };
+    window_.customCursor = [] { return objects::CustomCursor(); };
+    window_.onFrameReady = [this] {
+        services_.frame = window_.mainFrame();
+        services_.settings = &run_->settings;
+        services_.temporaryFolder = run_->temporaryFolder->path();
+        services_.additionalFile = [this](std::string_view path) { return window_.additionalFilePath(path); };
+        services_.reapplySystemLocks = [this](std::uint32_t locks) { window_.reapplySystemLocks(locks); };
+        services_.startupShown = [this] { return window_.shown(); };
+        services_.replaceTraceFile = [this](const std::optional<std::string>& path) -> TraceSink* {
+            traceFile_.reset();
+            if (path) traceFile_ = TraceFile::open(*path);
+            return traceFile_.get();
+        };
+        objects::InstallShellServices(&services_);
+    };
+    window_.onFrameGoing = [this] {
+        objects::InstallShellServices(nullptr);
+        objects::ClearCustomCursor();
+        services_ = {};
+    };
 }
 
 void PlayerApp::showError(const std::string& message) const {
@@ -110,6 +153,7 @@ bool PlayerApp::startNormally() {
     };
     window_.traceSink = [this]() -> TraceSink* { return traceFile_.get(); };
     window_.onClosing = [this] { traceFile_.reset(); };
+    connectShellObjects();
     if (window_.start(*this, run_->settings, run_->movieList, run_->temporaryFolder->path())) return true;
     // Ended during start-up (a start-up module that returned false, say): the frame and its
     // control go now, while OLE is still up.

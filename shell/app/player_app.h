@@ -8,6 +8,7 @@
 #include "shell/app/trace_file.h"
 #include "hostlib/ui/application_profile.h"
 #include "shell/mainframe/player_window.h"
+#include "shell/objects/shell_services.h"
 #include "shell/package/module_cache.h"
 #include "shell/package/win32_host_system.h"
 #include "shell/package/win32_resources.h"
@@ -32,6 +33,7 @@ private:
     void runInstallHook(const std::string& moduleName);
     bool startNormally();
     void showError(const std::string& message) const;
+    void connectShellObjects();
 
     std::vector<std::string> arguments_;
     std::string title_;
@@ -47,6 +49,7 @@ private:
     package::Win32Resources resources_;
     std::unique_ptr<package::ModuleCache> modules_;
     mainframe::PlayerWindow window_;
+    objects::ShellServices services_;  // installed while the frame is there
 };
 
 } // namespace lumox::app

@@ -61,9 +61,7 @@ void FrameBridgeHost::fullscreen(std::u16string_view argument) {
         s.windowShape = 0;
     }
     frame_.applyStyles(s);
-    const auto movie = frame_.control.exists() ? frame_.control.get_Movie() : framework::CShockwaveFlash::Text{};
-    frame_.applySizeAndPosition(s, movie.ok() ? WideToAnsi(std::u16string(movie.value.begin(), movie.value.end())) : "");
-    frame_.applyShape(s);
+    frame_.applySizeAndShape(s);
 }
 
 void FrameBridgeHost::exec(std::u16string_view commandLine) {

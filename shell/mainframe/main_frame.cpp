@@ -298,6 +298,21 @@ void CMainFrame::applyBehaviour(std::uint32_t behaviour, bool show) {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_NOREDRAW));
 }
 
+void CMainFrame::applySizeAndShape(const package::SettingsRecord& s) {
+    const auto movie = control.exists() ? control.get_Movie() : framework::CShockwaveFlash::Text{};
+    applySizeAndPosition(s, movie.ok() ? ansiFromWide(movie.value) : std::string());
+    applyShape(s);
+}
+
+void CMainFrame::replaceSmallIcon(HICON icon) {
+    HICON shown = icon != nullptr ? icon : icon_.get();
+    SetClassLongPtrW(handle(), GCLP_HICONSM, reinterpret_cast<LONG_PTR>(shown));
+    SendMessageW(handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(shown));
+    scriptIcon_.reset(icon);
+    // The caption shows a new icon only after a frame change.
+    SetWindowPos(handle(), nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 std::string CMainFrame::playableMovie(const std::string& path) {
     if (isUrl(path)) return path;
     // A projector's movie is copied out: the control and the header reader get a plain movie.

@@ -26,7 +26,8 @@ constexpr UINT kCommandFileOpen = 0xE101;                 // ID_FILE_OPEN
 constexpr UINT kOpenDialogId = 130;
 constexpr UINT kAcceleratorsId = 128;
 constexpr UINT kIconId = 128;
-constexpr UINT_PTR kRetryCloseTimer = 0x64;
+// Not 100: that id is the mouse-tracking timer of a script's Window on this frame.
+constexpr UINT_PTR kRetryCloseTimer = 0x4C43;
 constexpr UINT kRetryCloseMilliseconds = 50;
 constexpr wchar_t kFrameClassName[] = L"LumoxMainFrame";
 
@@ -61,6 +62,11 @@ public:
     void applySizeAndPosition(const package::SettingsRecord& settings, const std::string& moviePath);
     void applyShape(const package::SettingsRecord& settings);
     void applyBehaviour(std::uint32_t behaviour, bool show);
+    // Size, position and shape again, for the movie the control plays now.
+    void applySizeAndShape(const package::SettingsRecord& settings);
+    // A script's small icon (the frame owns it and destroys the one it replaces); icon 128 stays
+    // the big icon. Null puts icon 128 back.
+    void replaceSmallIcon(HICON icon);
     bool loadMovie(const std::string& path);
     void measureAspectRatio();
     // The close sequence's part here: the control released and its window destroyed.
@@ -86,6 +92,7 @@ private:
     bridge::Bridge bridge_{bridgeHost_};
     HWND self_ = nullptr; // the frame's handle, shared with the control wrapper
     framework::UniqueIcon icon_;
+    framework::UniqueIcon scriptIcon_;  // destroyed before the class's icon 128
     int projectorCopies_ = 0;
 };
 

@@ -47,6 +47,8 @@ bool PlayerWindow::start(framework::WinApp& app, package::SettingsRecord& settin
     context.createContext = createContext;
     context.traceSink = traceSink;
     context.onClosing = onClosing;
+    context.onMovieLoaded = onMovieLoaded;
+    context.customCursor = customCursor;
     context.onSessionEnd = [this, &app] {
         sessionEnding_ = true;
         app.ExitInstance();
@@ -61,6 +63,7 @@ bool PlayerWindow::start(framework::WinApp& app, package::SettingsRecord& settin
     // Host classes reach the frame from here on; the runs inside its creation saw no host.
     playerHost_ = std::make_unique<FramePlayerHost>(*frame_, temporaryFolder);
     InstallPlayerHost(playerHost_.get());
+    if (onFrameReady) onFrameReady();
 
     // The start-up module, before any window is shown; false from it ends the run silently.
     if (!frame_->runStartupModule()) return false;
@@ -71,6 +74,7 @@ bool PlayerWindow::start(framework::WinApp& app, package::SettingsRecord& settin
     // The notification icon is added here once the tray part exists.
 
     loadMainMovie(movieList);
+    shown_ = true;
 
     frame_->measureAspectRatio();
     frame_->applyBehaviour(settings.behaviour, true);
@@ -97,9 +101,17 @@ void PlayerWindow::loadMainMovie(const package::MovieListRecord& movieList) {
     if (settings_->windowShape == 2) frame.applyShape(*settings_);
 }
 
+void PlayerWindow::reapplySystemLocks(std::uint32_t systemLocks) {
+    if (!started_) return;
+    undoSystemLocks(lockUndo_);
+    lockUndo_ = applySystemLocks(systemLocks);
+}
+
 void PlayerWindow::stop() {
     if (!started_) return;
     started_ = false;
+    shown_ = false;
+    if (onFrameGoing) onFrameGoing();
     if (playerHost_) {
         InstallPlayerHost(nullptr);
         playerHost_.reset();

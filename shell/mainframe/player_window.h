@@ -45,6 +45,20 @@ public:
 
     // Slot: Application.onGetMovie; returns the movie path to play instead of the packaged one.
     std::function<std::optional<std::string>()> onGetMovie;
+    // Slots handed to the frame: Application.onMovieLoaded and Application.cursor.
+    std::function<void(const std::string& path)> onMovieLoaded;
+    std::function<HCURSOR()> customCursor;
+    // Called once the frame is the main window, before the start-up module; and before the frame
+    // goes (the shell objects' access point is filled and emptied there).
+    std::function<void()> onFrameReady;
+    std::function<void()> onFrameGoing;
+
+    // Undoes the system locks in force and applies `systemLocks` (exit undoes these).
+    void reapplySystemLocks(std::uint32_t systemLocks);
+    // The local path of an additional file; "" when there is none of that path.
+    std::string additionalFilePath(std::string_view relativePath) { return additionalFile(relativePath); }
+    // True once start-up has shown the window.
+    bool shown() const { return shown_; }
     // Slots of the script side, handed to the frame (FrameContext): packaged modules, new
     // script contexts, the trace sink, and what closes with the context (the trace file).
     std::function<const std::vector<std::uint8_t>*(std::string_view name)> moduleResource;
@@ -69,6 +83,7 @@ private:
     MuteChange mute_;
     LockUndo lockUndo_;
     bool started_ = false;
+    bool shown_ = false;
     bool sessionEnding_ = false;
     std::string helpFilePath_;
 };

@@ -23,17 +23,19 @@ std::vector<std::uint8_t> readMask(const std::string& path) {
 
 } // namespace
 
-bool setWindowMask(HWND frame, const std::string& maskPath, const MaskPlacement& where) {
+HRGN maskFileRegion(const std::string& maskPath, const XFORM* transform) {
     const auto bytes = readMask(maskPath);
+    // The checked reader: a header claiming more rectangles than the file holds is refused here.
     const auto data = maskRegionData(bytes);
-    HRGN region = nullptr;
-    if (data) {
-        const MaskTransform t = computeMaskTransform(where.scaleMode, where.movie, where.client, where.controlPosition);
-        const XFORM transform{static_cast<FLOAT>(t.scaleX), 0, 0, static_cast<FLOAT>(t.scaleY),
-                              static_cast<FLOAT>(t.offsetX), static_cast<FLOAT>(t.offsetY)};
-        region = ExtCreateRegion(&transform, static_cast<DWORD>(data->size()),
-                                 reinterpret_cast<const RGNDATA*>(data->data()));
-    }
+    if (!data) return nullptr;
+    return ExtCreateRegion(transform, static_cast<DWORD>(data->size()), reinterpret_cast<const RGNDATA*>(data->data()));
+}
+
+bool setWindowMask(HWND frame, const std::string& maskPath, const MaskPlacement& where) {
+    const MaskTransform t = computeMaskTransform(where.scaleMode, where.movie, where.client, where.controlPosition);
+    const XFORM transform{static_cast<FLOAT>(t.scaleX), 0, 0, static_cast<FLOAT>(t.scaleY),
+                          static_cast<FLOAT>(t.offsetX), static_cast<FLOAT>(t.offsetY)};
+    HRGN region = maskFileRegion(maskPath, &transform);
     // The system owns the region once it is set.
     if (!region || !SetWindowRgn(frame, region, TRUE)) {
         if (region) DeleteObject(region);

@@ -16,6 +16,10 @@ struct MaskPlacement {
     Point controlPosition; // the control's place inside the frame window
 };
 
+// The region of a mask file through `transform` (null: none); null when the file is missing,
+// unreadable or malformed. The caller owns the region.
+HRGN maskFileRegion(const std::string& maskPath, const XFORM* transform);
+
 // Sets the region (and repaints); a missing, unreadable or malformed mask leaves the window
 // without a region. True when a mask region was set.
 bool setWindowMask(HWND frame, const std::string& maskPath, const MaskPlacement& where);

@@ -68,6 +68,7 @@ class Session:
         shutil.rmtree(self.dir, ignore_errors=True)
         os.makedirs(os.path.join(self.dir, "files"))
         self.log = os.path.join(self.dir, "standin.log")
+        self.trace_file = os.path.join(self.dir, "trace.txt")
         self.exe = os.path.join(self.dir, "app.exe")
         self.process = None
         self.before = set()
@@ -93,11 +94,20 @@ class Session:
     def probe(self, *command):
         return self.wine(self.args.probe, *map(str, command))
 
-    def pack(self, settings, movie="demo", masks=None, extra=None):
+    def pack(self, settings, movie="demo", masks=None, extra=None, modules=None, files=None):
         """Builds app.exe: `movie` (a name of args.movies, or None for no main movie) as
-        files/main.swf, `masks` {name: bytes or None}, `extra` description fields."""
+        files/main.swf, `masks` {name: bytes or None}, `extra` description fields, `modules`
+        {name: script source} written beside app.json, `files` {additional file: movie name}."""
+        for name, source in (files or {}).items():
+            shutil.copy(self.args.movies[source], os.path.join(self.dir, "files", name))
         with open(os.path.join(HERE, "package.json")) as f:
             description = json.load(f)
+        if modules:
+            description["modules"] = {}
+            for name, source in modules.items():
+                with open(os.path.join(self.dir, name + ".lxs"), "w") as f:
+                    f.write(source)
+                description["modules"][name] = name + ".lxs"
         description["identifier"] = self.key + "/Demo"
         description["settings"].update(settings)
         if movie:
@@ -120,7 +130,8 @@ class Session:
 
     def start(self, environment=None):
         self.before = guid_folders()
-        env = dict(os.environ, LUMOX_STANDIN_LOG=winpath(self.log), **(environment or {}))
+        env = dict(os.environ, LUMOX_STANDIN_LOG=winpath(self.log), LUMOX_TRACE=winpath(self.trace_file),
+                   **(environment or {}))
         # Wine's background services keep the first process's output open: none of it is piped.
         self.process = subprocess.Popen([self.args.emulator, self.exe], stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
@@ -136,6 +147,26 @@ class Session:
 
     def logged(self, *fields):
         return [line for line in self.lines() if line[:len(fields)] == list(fields)]
+
+    def trace(self):
+        """The lines the player's scripts traced (LUMOX_TRACE)."""
+        try:
+            with open(self.trace_file, encoding="latin-1") as f:
+                return [line.rstrip("\r\n") for line in f]
+        except FileNotFoundError:
+            return []
+
+    def wait_traced(self, line, count=1, seconds=15):
+        """Waits until `line` was traced `count` times; the whole trace."""
+        return self.wait_for(f"{count} trace line(s) {line!r}",
+                             lambda: self.trace() if self.trace().count(line) >= count else None, seconds)
+
+    def call(self, function, *arguments, title="Demo"):
+        """Calls a global script function of the player (WM_COPYDATA, as another program does);
+        its answer as text, None when it gave none."""
+        answered = self.probe("call", title, function, *arguments)
+        check(answered.returncode in (0, 3), f"no window {title!r} to call: {answered.stdout}{answered.stderr}")
+        return answered.stdout.rstrip("\r\n") if answered.returncode == 0 else None
 
     def log_text(self):
         return "\n".join("\t".join(line) for line in self.lines()[-40:])

@@ -18,10 +18,16 @@
 //                                  with that title, one line each: their rectangle (screen
 //                                  pixels) and whether they are visible; exit code 1 when the
 //                                  top-level window is not there
+//   window-probe call TITLE FUNCTION [ARGUMENT...]
+//                                  calls the global script function of the player with that
+//                                  window (shown or hidden) as another program does (WM_COPYDATA with a channel of
+//                                  this probe) and prints its answer; exit code 3 without one,
+//                                  1 when there is no such window
 //   window-probe import TITLE MODULE DLL FUNCTION
 //                                  in the process of that window: the name of the module that
 //                                  MODULE's import of DLL!FUNCTION leads into now (a redirected
 //                                  import leads into the redirecting module)
+#include "hostlib/system/copy_data_block.h"
 #include "shell/mainframe/layout/mask_transform.h"
 
 #include <windows.h>
@@ -55,6 +61,33 @@ int info(const char* title) {
     std::printf("style=0x%08lx exstyle=0x%08lx zoomed=%d\n", static_cast<unsigned long>(GetWindowLongA(window, GWL_STYLE)),
                 static_cast<unsigned long>(GetWindowLongA(window, GWL_EXSTYLE)), IsZoomed(window) ? 1 : 0);
     return 0;
+}
+
+int call(const char* title, const char* function, const std::vector<std::string>& arguments) {
+    HWND window = FindWindowA(nullptr, title);  // hidden windows answer calls too
+    if (!window) return 1;
+    const std::string channel = "LumoxProbeChannel" + std::to_string(GetCurrentProcessId());
+    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                        static_cast<DWORD>(lumox::system::kChannelSize), channel.c_str());
+    if (!mapping) return 1;
+    const auto block = lumox::system::buildCopyDataBlock(channel, function, arguments);
+    int code = 1;
+    if (block) {
+        COPYDATASTRUCT data{0, static_cast<DWORD>(block->size()), const_cast<char*>(block->data())};
+        const LRESULT length = SendMessageA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+        code = 3;
+        if (void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, lumox::system::kChannelSize)) {
+            const auto answer = lumox::system::channelAnswer(static_cast<const char*>(view), lumox::system::kChannelSize,
+                                                              static_cast<long>(length));
+            if (answer) {
+                std::printf("%s\n", answer->c_str());
+                code = 0;
+            }
+            UnmapViewOfFile(view);
+        }
+    }
+    CloseHandle(mapping);
+    return code;
 }
 
 int menu() {
@@ -237,6 +270,7 @@ int main(int count, char** arguments) {
     if (command == "import" && count == 6) return importTarget(arguments[2], arguments[3], arguments[4], arguments[5]);
     if (command == "map" && count == 11) return map(arguments + 2);
     if (command == "backdrop" && count == 8) return backdrop(arguments + 2);
-    std::fprintf(stderr, "usage: window-probe info|close|menu|box|children|import|map|backdrop ...\n");
+    if (command == "call" && count >= 4) return call(arguments[2], arguments[3], {arguments + 4, arguments + count});
+    std::fprintf(stderr, "usage: window-probe info|close|menu|box|children|import|map|backdrop|call ...\n");
     return 2;
 }

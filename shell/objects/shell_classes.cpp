@@ -1,0 +1,29 @@
+#include "shell/objects/shell_classes.h"
+
+#include "engine/registry/class_registry.h"
+#include "shell/objects/application_class.h"
+#include "shell/objects/application_functions.h"
+#include "shell/objects/settings_classes.h"
+#include "shell/objects/window_class.h"
+
+namespace lumox::objects {
+namespace {
+
+// Application, then the settings objects, in that order.
+void RegisterApplicationObjects(Engine& engine) {
+    RegisterApplicationClass(engine);
+    RegisterAppearanceClass(engine);
+    RegisterSizeAndPosClass(engine);
+    RegisterInteractionClass(engine);
+    RegisterBehaviourClass(engine);
+}
+
+} // namespace
+
+void RegisterShellClasses(ClassRegistry& registry) {
+    registry.entries[REG_APPLICATION_FUNCTIONS] = RegisterApplicationFunctions;
+    registry.entries[REG_WINDOW] = RegisterWindowClass;
+    registry.entries[REG_APPLICATION] = RegisterApplicationObjects;
+}
+
+} // namespace lumox::objects
