@@ -54,7 +54,10 @@ protected:
     // A script string literal of `text`.
     static std::string quoted(const std::string& text) {
         std::string literal = "\"";
-        for (char c : text) literal += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        for (char c : text) {
+            if (c == '\\' || c == '"') literal += '\\';
+            literal += c;
+        }
         return literal + "\"";
     }
 

@@ -130,8 +130,8 @@ class Session:
 
     def start(self, environment=None):
         self.before = guid_folders()
-        env = dict(os.environ, LUMOX_STANDIN_LOG=winpath(self.log), LUMOX_TRACE=winpath(self.trace_file),
-                   **(environment or {}))
+        env = dict(os.environ, LUMOX_STANDIN_LOG=winpath(self.log), LUMOX_TRACE=winpath(self.trace_file))
+        env.update(environment or {})  # a case may name a trace file of its own
         # Wine's background services keep the first process's output open: none of it is piped.
         self.process = subprocess.Popen([self.args.emulator, self.exe], stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
