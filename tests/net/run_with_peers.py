@@ -55,12 +55,19 @@ def dns(port, folder, lifetime):
             "--lifetime", str(lifetime)], "port-file"
 
 
+def icmp_noise(port, folder, lifetime):
+    # Echo requests to 127.0.0.1 every 10 ms: packets a raw-socket receiver must pass over.
+    return [PYTHON, os.path.join(HERE, "icmp_noise.py"), "--folder", folder,
+            "--lifetime", str(lifetime)], "port-file"
+
+
 def silent(port, folder, lifetime):
     # A peer that never answers: the wrapper's own failure path.
     return [PYTHON, "-c", "import time; time.sleep(%d)" % lifetime], "connect"
 
 
-PEERS = {"responder": responder, "blaster": blaster, "dns": dns, "silent": silent}
+PEERS = {"responder": responder, "blaster": blaster, "dns": dns, "icmp_noise": icmp_noise,
+         "silent": silent}
 
 
 def wait_ready(kind, how, port, folder, proc, deadline):

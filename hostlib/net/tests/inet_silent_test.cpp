@@ -1,6 +1,8 @@
 // Ping while the namespace answers no echo request (net.ipv4.icmp_echo_ignore_all=1, set around
 // this test by echo_replies_off.sh): ICMP.DLL's path reports code 1 after its 5000 ms wait, the
-// raw socket's code 0 after 1000 ms, and isInetConnected is false.
+// raw socket's code 0 after 1000 ms, and isInetConnected is false. The test bed's ICMP noise
+// peer sends echo requests all the while, which the raw socket's receiver sees and must pass over
+// without waiting longer.
 #include "hostlib/net/tests/inet_test.h"
 
 namespace lumox::testing {
