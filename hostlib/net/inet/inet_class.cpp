@@ -44,6 +44,8 @@ void Mark(Engine& engine, NativeClass*, void* instance) {
     MarkValue(engine, inet->onGetUrl);
 }
 
+// One line a member; each member's code is in files of its own. A member that calls a handler
+// does it through CallInetHandler (inet_instance.h).
 constexpr std::array kMembers{
     Method("ping", InetPing),
     Method("isInetConnected", InetIsConnected),
@@ -66,6 +68,8 @@ constexpr ClassDefinition kInetClass{
     .mark = Mark,
 };
 
+// The registration slot of Inet; classes that only Inet members make (the FTP session) are bound
+// here too.
 void RegisterInetClass(Engine& engine) { BindClass(engine, kInetClass); }
 
 } // namespace lumox
