@@ -1,5 +1,7 @@
 #include "hostlib/net/inet/dns_over_tcp.h"
 
+#include "hostlib/net/inet/stopwatch.h"
+
 #include <windows.h>
 
 namespace lumox {
@@ -7,8 +9,7 @@ namespace {
 
 class Connection {
 public:
-    explicit Connection(unsigned timeoutMs) : s_(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)), start_(GetTickCount()),
-                                              timeoutMs_(timeoutMs) {}
+    explicit Connection(unsigned timeoutMs) : s_(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)), timeoutMs_(timeoutMs) {}
     ~Connection() {
         if (s_ != INVALID_SOCKET) closesocket(s_);
     }
@@ -70,12 +71,12 @@ public:
 
 private:
     timeval left() const {
-        const DWORD elapsed = GetTickCount() - start_;
-        const DWORD rest = elapsed >= timeoutMs_ ? 0 : timeoutMs_ - elapsed;
+        const unsigned elapsed = start_.elapsedMs();
+        const unsigned rest = elapsed >= timeoutMs_ ? 0 : timeoutMs_ - elapsed;
         return timeval{static_cast<long>(rest / 1000), static_cast<long>(rest % 1000) * 1000};
     }
     bool await(bool forReading) {
-        if (GetTickCount() - start_ >= timeoutMs_) return false;
+        if (start_.elapsedMs() >= timeoutMs_) return false;
         fd_set set;
         FD_ZERO(&set);
         FD_SET(s_, &set);
@@ -84,7 +85,7 @@ private:
     }
 
     SOCKET s_;
-    DWORD start_;
+    Stopwatch start_;
     unsigned timeoutMs_;
 };
 

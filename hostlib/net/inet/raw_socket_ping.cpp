@@ -2,6 +2,7 @@
 // requests among them, so it reads until the reply to this echo arrives or the echo's time is
 // over: the wait is bounded in total, whatever else arrives.
 #include "hostlib/net/inet/pinger.h"
+#include "hostlib/net/inet/stopwatch.h"
 #include "hostlib/net/wire/icmp_echo.h"
 
 #include <windows.h>
@@ -14,14 +15,14 @@ namespace {
 
 enum class Wait { Reply, TimedOut, Failed };
 
-// Reads datagrams until the reply to `sequence` arrives or `timeoutMs` from `sent` are over.
-Wait AwaitReply(SOCKET s, std::uint16_t identifier, std::uint16_t sequence, DWORD sent, unsigned timeoutMs,
+// Reads datagrams until the reply to `sequence` arrives or `timeoutMs` since the send are over.
+Wait AwaitReply(SOCKET s, std::uint16_t identifier, std::uint16_t sequence, const Stopwatch& sent, unsigned timeoutMs,
                 net::EchoReply& reply, sockaddr_in& from) {
     std::array<std::uint8_t, 1500> buffer;
     while (true) {
-        const DWORD elapsed = GetTickCount() - sent;
+        const unsigned elapsed = sent.elapsedMs();
         if (elapsed >= timeoutMs) return Wait::TimedOut;
-        const DWORD left = timeoutMs - elapsed;
+        const unsigned left = timeoutMs - elapsed;
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(s, &readable);
@@ -67,8 +68,8 @@ std::int64_t PingThroughRawSocket(const PingTarget& target, unsigned timeoutMs, 
         to.sin_addr = target.address;
         for (std::int64_t i = 0; i < target.count; ++i) {
             const auto sequence = static_cast<std::uint16_t>(i);
-            const DWORD sent = GetTickCount();
-            const auto packet = net::BuildEchoRequest(identifier, sequence, sent);
+            const Stopwatch sent;
+            const auto packet = net::BuildEchoRequest(identifier, sequence, GetTickCount());
             bool goOn;
             if (sendto(s, reinterpret_cast<const char*>(packet.data()), static_cast<int>(packet.size()), 0,
                        reinterpret_cast<const sockaddr*>(&to), sizeof to) == SOCKET_ERROR) {
@@ -85,7 +86,7 @@ std::int64_t PingThroughRawSocket(const PingTarget& target, unsigned timeoutMs, 
                 const Wait wait = AwaitReply(s, identifier, sequence, sent, timeoutMs, reply, from);
                 if (wait == Wait::Reply) {
                     ++replies;
-                    const int time = static_cast<int>(GetTickCount() - sent);
+                    const int time = static_cast<int>(sent.elapsedMs());
                     goOn = report(kPingReply, time,
                                   Line("Reply from %s: bytes=%d time=%dms TTL=%d icmp_seq=%u", inet_ntoa(from.sin_addr),
                                        static_cast<int>(reply.dataBytes), time, reply.ttl, reply.sequence));

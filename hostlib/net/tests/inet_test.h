@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -40,9 +41,10 @@ inet.onPinging = function(code, time, text) { lines[lines.length] = code + "|" +
 
     // Runs the script and gives its last value as text, with the time it took.
     std::string Timed(std::string_view script, DWORD& ms) {
-        const DWORD start = GetTickCount();
+        const auto start = std::chrono::steady_clock::now();
         const ScriptOutcome outcome = RunScript(script);
-        ms = GetTickCount() - start;
+        ms = static_cast<DWORD>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
         EXPECT_TRUE(outcome.ran) << outcome.error;
         return outcome.last;
     }
