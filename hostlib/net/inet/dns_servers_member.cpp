@@ -1,7 +1,8 @@
 // The NT family keeps the servers in NameServer values under Tcpip\Parameters\Transient,
 // Tcpip\Parameters and each sub-key of Tcpip\Parameters\Interfaces, read in that order; the 9x
 // family under VxD\MSTCP. Servers that come from DHCP are in none of them, so when the registry
-// names none the list comes from GetNetworkParams.
+// names none the list comes from GetNetworkParams. The 9x family's list from its DHCP virtual
+// device is not read: the player runs on the NT family, where that device does not exist.
 #include "hostlib/net/inet/dns_servers_member.h"
 
 #include "engine/arrays/array_record.h"
