@@ -176,4 +176,15 @@ constexpr ClassDefinition kMail{
 
 void RegisterMailClass(Engine& engine) { BindClass(engine, kMail); }
 
+Value NewMailValue(Engine& engine, std::unique_ptr<MailMessage> message) {
+    auto* instance = new Instance;
+    instance->resource.emplace(std::move(message));
+    return WrapNew(engine, kMail, instance);
+}
+
+MailMessage* MailOfValue(const Value& value) {
+    auto* instance = InstanceOf<Instance>(value, kMail);
+    return instance != nullptr && instance->open() != nullptr ? instance->open()->get() : nullptr;
+}
+
 } // namespace lumox

@@ -5,7 +5,7 @@ namespace lumox {
 
 struct ClassRegistry;
 
-// Fills the Mail entry (both trees).
+// Fills the Mail entry (both trees), and SendMail and RecvMail (win32).
 void RegisterMailClasses(ClassRegistry& registry);
 
 } // namespace lumox

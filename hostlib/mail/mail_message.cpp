@@ -121,6 +121,10 @@ bool MailMessage::load(const std::string& path) {
     if (!bytes) return false;
     std::string message(bytes->begin(), bytes->end());
     bytes.reset();
+    return loadText(std::move(message));
+}
+
+bool MailMessage::loadText(std::string message) {
     if (HasBareLineFeeds(message)) message = LfToCrLf(message);
     // A new message file: a failed write leaves the message as it was.
     std::FILE* next = streams::OpenTemporaryFile();

@@ -35,6 +35,8 @@ public:
     std::uint64_t size() const;
 
     bool load(const std::string& path);
+    // The same for a message already in memory (one fetched from a server, say).
+    bool loadText(std::string message);
     bool save(const std::string& path);
     std::optional<std::string> asText();
 

@@ -2,9 +2,13 @@
 
 #include "engine/registry/class_registry.h"
 #include "hostlib/ui/dialogs_class.h"
+#include "hostlib/ui/font_object_class.h"
 
 namespace lumox {
 
-void RegisterUiClasses(ClassRegistry& registry) { registry.entries[REG_DIALOGS] = RegisterDialogsClass; }
+void RegisterUiClasses(ClassRegistry& registry) {
+    registry.entries[REG_DIALOGS] = RegisterDialogsClass;
+    registry.entries[REG_FONT_OBJECT] = RegisterFontObjectClass;
+}
 
 } // namespace lumox

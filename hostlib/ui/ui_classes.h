@@ -1,4 +1,4 @@
-// The user-interface family: dialogues.
+// The user-interface family: dialogues and font objects.
 #pragma once
 
 namespace lumox {

@@ -10,6 +10,7 @@ and plays it:
     {"send": "text", "mode": "once" | "bytewise" | "oob"}   (text as Latin-1 bytes)
     {"send_repeat": "text", "count": N}                      (the text N times, in one write)
     {"expect_line": true}                                    (reads up to a line feed)
+    {"read_until": "text"}                                   (reads up to and with the text)
     {"read": N}                                              (reads N bytes, fewer at the end)
     {"pause": seconds}                                       (reads nothing for a time)
     {"close": "graceful" | "reset"}                          (ends the connection)
@@ -70,6 +71,15 @@ class Connection:
                         return
                     line += chunk
                 self.note("line " + line.decode("latin-1").rstrip("\r\n"))
+            elif "read_until" in step:
+                end, seen = step["read_until"].encode("latin-1"), b""
+                while not seen.endswith(end):
+                    chunk = self.receive(1)
+                    if not chunk:
+                        self.note("client closed")
+                        return
+                    seen += chunk
+                self.note("read until")
             elif "read" in step:
                 left = step["read"]
                 while left > 0:

@@ -61,13 +61,47 @@ def icmp_noise(port, folder, lifetime):
             "--lifetime", str(lifetime)], "port-file"
 
 
+def smtp(port, folder, lifetime):
+    # aiosmtpd with one account (smtp_peer.py).
+    return [PYTHON, os.path.join(HERE, "smtp_peer.py"), "--folder", folder,
+            "--lifetime", str(lifetime)], "port-file"
+
+
+def pop3(port, folder, lifetime):
+    # dovecot with a private configuration and the fixture Maildirs (pop3_peer.py).
+    return [PYTHON, os.path.join(HERE, "pop3_peer.py"), "--folder", folder,
+            "--lifetime", str(lifetime)], "port-file"
+
+
+def mailbench(port, folder, lifetime):
+    # The mail benchmark's smtplib and poplib side (mail_bench_peer.py); after smtp and pop3.
+    return [PYTHON, os.path.join(HERE, "mail_bench_peer.py"), "--folder", folder,
+            "--lifetime", str(lifetime)], "port-file"
+
+
+def nginx(mode):
+    def start(port, folder, lifetime):
+        return [PYTHON, os.path.join(HERE, "http_peer.py"), "--port", str(port), "--folder", folder,
+                "--mode", mode], "connect"
+    return start
+
+
+def ftp(bench):
+    def start(port, folder, lifetime):
+        return [PYTHON, os.path.join(HERE, "ftp_peer.py"), "--port", str(port), "--folder", folder] + \
+            (["--bench"] if bench else []), "connect"
+    return start
+
+
 def silent(port, folder, lifetime):
     # A peer that never answers: the wrapper's own failure path.
     return [PYTHON, "-c", "import time; time.sleep(%d)" % lifetime], "connect"
 
 
-PEERS = {"responder": responder, "blaster": blaster, "dns": dns, "icmp_noise": icmp_noise,
-         "silent": silent}
+PEERS = {"responder": responder, "blaster": blaster, "silent": silent, "smtp": smtp, "pop3": pop3,
+         "mailbench": mailbench, "http": nginx("plain"), "https": nginx("tls"),
+         "https_self_signed": nginx("self-signed"), "http_bench": nginx("bench"), "ftp": ftp(False),
+         "ftp_bench": ftp(True), "dns": dns, "icmp_noise": icmp_noise}
 
 
 def wait_ready(kind, how, port, folder, proc, deadline):
@@ -156,12 +190,16 @@ def main():
                 print("run_with_peers: " + error, file=sys.stderr)
                 return 1
             env["LUMOX_PEER_%s_PORT" % kind.upper()] = str(port)
+        # A group of its own, so that a program that hangs is stopped together with what it
+        # started (a crash debugger holds our output pipes and CTest would wait for it).
+        program = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
+                                   start_new_session=True)
         try:
-            return subprocess.run(command, env=env, stdin=subprocess.DEVNULL,
-                                  timeout=args.timeout).returncode
+            return program.wait(timeout=args.timeout)
         except subprocess.TimeoutExpired:
             print("run_with_peers: the program did not end within %g s" % args.timeout,
                   file=sys.stderr)
+            stop(program)
             return 1
     finally:
         for proc in peers:

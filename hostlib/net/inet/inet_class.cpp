@@ -3,11 +3,13 @@
 #include "engine/binding/class_binding.h"
 #include "engine/binding/native_handle.h"
 #include "engine/heap/heap.h"
+#include "hostlib/net/ftp_session_class.h"
 #include "hostlib/net/inet/dns_servers_member.h"
 #include "hostlib/net/inet/inet_instance.h"
 #include "hostlib/net/inet/ip_config_class.h"
 #include "hostlib/net/inet/mx_member.h"
 #include "hostlib/net/inet/ping_members.h"
+#include "hostlib/net/inet_http_members.h"
 
 #include <array>
 
@@ -45,16 +47,20 @@ void Mark(Engine& engine, NativeClass*, void* instance) {
 }
 
 // One line a member; each member's code is in files of its own. A member that calls a handler
-// does it through CallInetHandler (inet_instance.h).
+// does it through CallInetHandler (inet_instance.h). The HTTP members (getUrl and the header
+// queries) come as one set from inet_http_members.h.
 constexpr std::array kMembers{
     Method("ping", InetPing),
     Method("isInetConnected", InetIsConnected),
     Method("mxfind", InetMxFind),
     Method("getDNS", InetGetDns),
     Method("getIPConfig", InetGetIPConfig),
+    Method("openFtp", InetOpenFtp),
     Property("onPinging", GetHandler<&InetInstance::onPinging>, SetHandler<&InetInstance::onPinging>),
     Property("onGetUrl", GetHandler<&InetInstance::onGetUrl>, SetHandler<&InetInstance::onGetUrl>),
 };
+
+constexpr auto kHttpMembers = InetHttpMembers<InetInstance, &InetInstance::onGetUrl, &InetInstance::self>();
 
 } // namespace
 
@@ -62,14 +68,18 @@ constexpr ClassDefinition kInetClass{
     .name = "Inet",
     .text = "[object Inet]",
     .members = kMembers,
+    .sharedMembers = kHttpMembers,
     .use = ClassObjectUse::NewOnly,
     .construct = Construct,
     .destroy = Destroy,
     .mark = Mark,
 };
 
-// The registration slot of Inet; classes that only Inet members make (the FTP session) are bound
+// The registration slot of Inet; the FTP session class, whose objects only openFtp makes, is bound
 // here too.
-void RegisterInetClass(Engine& engine) { BindClass(engine, kInetClass); }
+void RegisterInetClass(Engine& engine) {
+    BindClass(engine, kInetClass);
+    RegisterFtpSessionClass(engine);
+}
 
 } // namespace lumox

@@ -341,6 +341,8 @@ pending.connect("127.0.0.1", responderPort);
 )"));
     // Collections close only the socket no longer reached (its handler dropped the last reference).
     ASSERT_TRUE(RunScript("Hooks.collect(); Hooks.collect();").ran);
+    // A client's connect completes before the responder has taken the connection and logged it.
+    PumpMessagesUntil([&] { return ResponderConnections() >= first + 2; }, 5000);
     ASSERT_EQ(ResponderConnections(), first + 2);
     auto closedCount = [&] {
         int closed = 0;
