@@ -14,7 +14,7 @@ packages=(
   libgtest-dev googletest
   clang-14 libclang-rt-14-dev
   openssl
-  python3 iproute2
+  python3 python3-dnslib iproute2
   python3-aiosmtpd dovecot-pop3d
   nginx-light python3-pyftpdlib curl
   lua5.4 duktape mujs

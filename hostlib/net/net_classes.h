@@ -1,4 +1,4 @@
-// The network family (win32): Socket.
+// The network family (win32): Inet (with its FTP sessions), IPConfig and Socket.
 #pragma once
 
 namespace lumox {

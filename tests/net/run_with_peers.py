@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """Runs one network test program with the peers it names.
 
-    run_with_peers.py --work DIR [--peer KIND ...] [--timeout S] -- PROGRAM [ARG ...]
+    run_with_peers.py --work DIR [--peer KIND ...] [--state SCRIPT] [--timeout S] -- PROGRAM [ARG ...]
 
 Each peer starts on 127.0.0.1 with a free port and a private folder inside the test's work folder,
 writes its output to files there (never to our pipes: CTest waits for any child that holds them),
 and lives at most --peer-lifetime seconds. Once every peer answers, the program runs with
 LUMOX_PEER_<KIND>_PORT for each peer, LUMOX_NET_WORK (the work folder) and LUMOX_NET_WORK_WIN (the
-same as a Wine path); afterwards each peer is stopped by its process id. The exit code is the
+same as a Wine path); afterwards each peer is stopped by its process id. --state names a script
+that changes the namespace for the test ("SCRIPT up" first, "SCRIPT down" at the end, whatever
+happened; its output goes to the work folder); such tests hold the namespace lock. The exit code is the
 program's; 77 (skipped) when the session has no private network namespace, so that no test ever
 runs on the host's network.
 """
@@ -44,6 +46,18 @@ def responder(port, folder, lifetime):
 
 def blaster(port, folder, lifetime):
     return [PYTHON, os.path.join(HERE, "blaster.py"), "--folder", folder,
+            "--lifetime", str(lifetime)], "port-file"
+
+
+def dns(port, folder, lifetime):
+    # Listens on port 53 of an address of its own, which it writes to its folder's "address".
+    return [PYTHON, os.path.join(HERE, "dns_responder.py"), "--folder", folder,
+            "--lifetime", str(lifetime)], "port-file"
+
+
+def icmp_noise(port, folder, lifetime):
+    # Echo requests to 127.0.0.1 every 10 ms: packets a raw-socket receiver must pass over.
+    return [PYTHON, os.path.join(HERE, "icmp_noise.py"), "--folder", folder,
             "--lifetime", str(lifetime)], "port-file"
 
 
@@ -87,7 +101,7 @@ def silent(port, folder, lifetime):
 PEERS = {"responder": responder, "blaster": blaster, "silent": silent, "smtp": smtp, "pop3": pop3,
          "mailbench": mailbench, "http": nginx("plain"), "https": nginx("tls"),
          "https_self_signed": nginx("self-signed"), "http_bench": nginx("bench"), "ftp": ftp(False),
-         "ftp_bench": ftp(True)}
+         "ftp_bench": ftp(True), "dns": dns, "icmp_noise": icmp_noise}
 
 
 def wait_ready(kind, how, port, folder, proc, deadline):
@@ -129,6 +143,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--work", required=True)
     parser.add_argument("--peer", action="append", default=[], choices=sorted(PEERS))
+    parser.add_argument("--state")
     parser.add_argument("--timeout", type=float, default=120)
     parser.add_argument("--peer-lifetime", type=int, default=300)
     parser.add_argument("command", nargs=argparse.REMAINDER)
@@ -148,7 +163,17 @@ def main():
                LUMOX_NET_WORK_WIN=wine_path(args.work))
     ready_seconds = float(os.environ.get("LUMOX_PEER_READY_SECONDS", "30"))
     peers = []
+    state_log = os.path.join(args.work, "state.txt")
+
+    def change_state(step):
+        with open(state_log, "ab") as out:
+            return subprocess.run(["bash", args.state, step], stdin=subprocess.DEVNULL, stdout=out,
+                                  stderr=out, timeout=60).returncode
+
     try:
+        if args.state and change_state("up") != 0:
+            print("run_with_peers: %s up failed (see %s)" % (args.state, state_log), file=sys.stderr)
+            return 1
         for kind in args.peer:
             folder = os.path.join(os.path.abspath(args.work), kind)
             os.makedirs(folder, exist_ok=True)
@@ -179,6 +204,8 @@ def main():
     finally:
         for proc in peers:
             stop(proc)
+        if args.state:
+            change_state("down")
 
 
 if __name__ == "__main__":
