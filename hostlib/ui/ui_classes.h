@@ -1,4 +1,4 @@
-// The user-interface family: dialogues.
+// The user-interface family: dialogues and menus.
 #pragma once
 
 namespace lumox {
