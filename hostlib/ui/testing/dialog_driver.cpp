@@ -8,6 +8,23 @@
 namespace lumox::ui::testing {
 namespace {
 
+// A visible top-level window of this process with that class name.
+struct ClassSearch {
+    const char* className;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK AcceptClass(HWND window, LPARAM data) {
+    auto& search = *reinterpret_cast<ClassSearch*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (process != GetCurrentProcessId() || std::string(name) != search.className || !IsWindowVisible(window)) return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
 struct DialogSearch {
     const std::function<bool(HWND)>& accept;
     HWND found = nullptr;
@@ -62,6 +79,27 @@ HWND WaitForDialog(const std::function<bool(HWND)>& accept, DWORD timeoutMs) {
         },
         timeoutMs);
     return search.found;
+}
+
+HWND WaitForPopupMenu(DWORD timeoutMs) {
+    ClassSearch search{"#32768"};
+    WaitFor(
+        [&] {
+            EnumWindows(AcceptClass, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        timeoutMs);
+    return search.found;
+}
+
+void PressKey(WORD virtualKey) {
+    INPUT keys[2] = {};
+    for (INPUT& key : keys) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = virtualKey;
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
 }
 
 bool WaitUntilGone(HWND window, DWORD timeoutMs) {

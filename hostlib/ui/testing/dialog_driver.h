@@ -26,6 +26,11 @@ bool WaitUntilGone(HWND window, DWORD timeoutMs = kDriverWaitMs);
 // Waits until `condition` holds; whether it did in time.
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = kDriverWaitMs);
 
+// A visible pop-up menu window ("#32768") of this process, or null after `timeoutMs`.
+HWND WaitForPopupMenu(DWORD timeoutMs = kDriverWaitMs);
+// Presses and releases a key as the user would (SendInput): it goes to the foreground thread.
+void PressKey(WORD virtualKey);
+
 // Cancels every shown dialogue of this process (a prompt a test did not expect, say) until
 // none is left; whether that happened in time.
 bool DismissDialogs(DWORD timeoutMs = kDriverWaitMs);
