@@ -47,6 +47,9 @@ bool PlayerWindow::start(framework::WinApp& app, package::SettingsRecord& settin
     context.createContext = createContext;
     context.traceSink = traceSink;
     context.onClosing = onClosing;
+    context.menuCommand = menuCommand;
+    context.menuPopupOpening = menuPopupOpening;
+    context.menuAccelerators = menuAccelerators;
     context.onSessionEnd = [this, &app] {
         sessionEnding_ = true;
         app.ExitInstance();
