@@ -331,5 +331,41 @@ TEST_F(MenuTest, IconsAreFoundByCommandAndGoWithTheirItems) {
     DeleteFileA(red.c_str());
 }
 
+// The lumox tool's case: no player host, so no frame.
+class MenuWithoutPlayerTest : public testing::HostClassTest {};
+
+TEST_F(MenuWithoutPlayerTest, NoFrameMenuAndPopUpsOwnedByAWindowOfTheirOwn) {
+    auto outcome = RunScript("pop = new Menu(); pop.createPopupMenu(); pop.appendItem('only', 'Only');"
+                             "asked = 0; Menu.onUpdateItem = function () { asked++; }; '' + pop.setMenu()");
+    EXPECT_EQ(outcome.last, "false");
+    DialogDriver driver([] {
+        if (WaitForPopupMenu() == nullptr) return;
+        PressKey(VK_DOWN);
+        PressKey(VK_RETURN);
+    });
+    outcome = RunScript("v = pop.show(); v + ' ' + asked");
+    driver.join();
+    EXPECT_EQ(outcome.last, "only 1");  // the owner asked for the items' states too
+}
+
+TEST_F(MenuWithoutPlayerTest, TheEnginesEndReleasesEveryMenuIconAndTable) {
+    const std::string red = ProgramFolder() + "lumox-menu-test-end.ico";
+    WriteIconFile(red, 0xFF00FF00);
+    const HandleCounts before = countHandles();
+    ContextOptions options;
+    options.registry = &registry;
+    ScriptContext* other = CreateContext(&options);
+    ASSERT_NE(other, nullptr);
+    const std::string script = "bar = new Menu(); bar.createMenu(); sub = new Menu(); sub.createPopupMenu();"
+                               "sub.appendItem('a', 'A\tCTRL+A', 'lumox-menu-test-end.ico'); bar.appendItem(sub, 'Sub');"
+                               "bar.enableAccel = true; loose = new Menu(); loose.createPopupMenu();"
+                               "loose.appendItem('b', 'B', 'lumox-menu-test-end.ico'); bar.enableAccel";
+    ASSERT_EQ(RunTextN(*other, script.data(), script.size()), 1) << other->engine->errorBuffer;
+    EXPECT_NE(countHandles(), before);
+    DestroyContext(other);
+    EXPECT_EQ(countHandles(), before);
+    DeleteFileA(red.c_str());
+}
+
 } // namespace
 } // namespace lumox
