@@ -14,6 +14,7 @@
 #include "hostlib/ui/menu_accelerators.h"
 #include "hostlib/ui/menu_commands.h"
 #include "hostlib/ui/menu_state.h"
+#include "hostlib/ui/menu_tree.h"
 
 #include <windows.h>
 
@@ -72,8 +73,19 @@ ItemArguments ReadItem(const MethodCall& c, std::int64_t first) {
 bool CanAdopt(const MenuObject& parent, const MenuObject& child) {
     if (child.menu == nullptr || child.borrowed) return false;
     if (HWND frame = MainFrame(); frame != nullptr && GetMenu(frame) == child.menu) return false;
-    const auto tree = ui::MenuTree(child.menu);
+    const auto tree = ui::MenuHandles(child.menu);
     return std::find(tree.begin(), tree.end(), parent.menu) == tree.end();
+}
+
+// A command's icon as its item's bitmap.
+void ShowIcon(const MenuClassState& state, HMENU menu, std::uint16_t id) {
+    HBITMAP bitmap = state.bitmapOf(id);
+    if (bitmap == nullptr) return;
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_BITMAP;
+    info.hbmpItem = bitmap;
+    SetMenuItemInfoA(menu, id, FALSE, &info);
 }
 
 // Adds the item at `position` (by position), or at the end when there is none.
@@ -98,12 +110,42 @@ bool AddItem(MenuObject& parent, const ItemArguments& item, std::optional<UINT> 
         state.removeCommand(*id);
         return false;
     }
-    if (HBITMAP bitmap = state.bitmapOf(*id)) {
-        MENUITEMINFOA info{};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_BITMAP;
-        info.hbmpItem = bitmap;
-        SetMenuItemInfoA(parent.menu, *id, FALSE, &info);
+    ShowIcon(state, parent.menu, *id);
+    return true;
+}
+
+// --- packaged menus ---
+
+// Appends a packaged tree's items to `menu`; false when the system refused one or the command
+// map is full (what was appended stays for the caller to destroy).
+bool AppendTreeItems(MenuClassState& state, HMENU menu, const std::vector<ui::MenuTreeItem>& items) {
+    UINT position = 0;
+    for (const ui::MenuTreeItem& item : items) {
+        if (item.isSubMenu()) {
+            HMENU popup = CreatePopupMenu();
+            if (popup == nullptr) return false;
+            if (!AppendMenuA(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), item.caption.c_str())) {
+                DestroyMenu(popup);
+                return false;
+            }
+            if (!AppendTreeItems(state, popup, item.children)) return false;
+        } else if (item.flags & ui::kMenuItemSeparator) {
+            if (!AppendMenuA(menu, MF_SEPARATOR, 0, nullptr)) return false;
+        } else {
+            const auto id = state.addCommand(item.commandName, item.iconFile);
+            if (!id) return false;
+            UINT flags = MF_STRING;
+            if (item.flags & ui::kMenuItemDisabled) flags |= MF_DISABLED;
+            if (item.flags & ui::kMenuItemChecked) flags |= MF_CHECKED;
+            if (item.flags & ui::kMenuItemGrayed) flags |= MF_GRAYED;
+            if (!AppendMenuA(menu, flags, *id, item.caption.c_str())) {
+                state.removeCommand(*id);
+                return false;
+            }
+            ShowIcon(state, menu, *id);
+        }
+        if (item.flags & ui::kMenuItemDefault) SetMenuDefaultItem(menu, position, TRUE);
+        ++position;
     }
     return true;
 }
@@ -117,6 +159,29 @@ void Create(MethodCall& c) {
     HMENU menu = Bar ? CreateMenu() : CreatePopupMenu();
     if (menu != nullptr) Self(c).state->replaceMenu(Self(c), menu, Bar);
     c.result = Value::Boolean(menu != nullptr);
+}
+
+// load(name): the packaged tree of that name as a new menu bar. Without a player there is no
+// package; a malformed tree, or one the system or the command map cannot take, gives false and
+// leaves the object's menu as it was.
+void Load(MethodCall& c) {
+    c.result = Value::Boolean(false);
+    PlayerHost* host = CurrentPlayerHost();
+    const auto name = c.ansi(1);
+    if (host == nullptr || !name) return;
+    const auto bytes = host->packagedResource("MENUS", *name);
+    if (!bytes) return;
+    const ui::MenuTreeReading reading = ui::ReadMenuTree(*bytes);
+    if (!reading.tree) return;
+    HMENU bar = CreateMenu();
+    if (bar == nullptr) return;
+    MenuClassState& state = *Self(c).state;
+    if (!AppendTreeItems(state, bar, reading.tree->items)) {
+        state.destroyOwnedMenu(bar, nullptr);
+        return;
+    }
+    state.replaceMenu(Self(c), bar, true);
+    c.result = Value::Boolean(true);
 }
 
 void SetFrameMenu(MethodCall& c) {
@@ -228,7 +293,7 @@ void Show(MethodCall& c) {
 // The accelerators of every command item of the menu's tree whose caption names one.
 framework::UniqueAccelerators BuildAccelerators(const MenuObject& self) {
     std::vector<ACCEL> entries;
-    for (HMENU part : ui::MenuTree(self.menu)) {
+    for (HMENU part : ui::MenuHandles(self.menu)) {
         const int count = GetMenuItemCount(part);
         for (int i = 0; i < count; ++i) {
             const UINT id = GetMenuItemID(part, i);
@@ -287,6 +352,7 @@ void Destroy(NativeClass*, void* instance) {
 void ReleaseState(void* state) { delete static_cast<MenuClassState*>(state); }
 
 constexpr std::array kMembers{
+    Method("load", Load),
     Method("createMenu", Create<true>),
     Method("createPopupMenu", Create<false>),
     Method("setMenu", SetFrameMenu),

@@ -7,6 +7,7 @@
 #include "hostlib/testing/host_class_test.h"
 #include "hostlib/ui/command_map.h"
 #include "hostlib/ui/menu_commands.h"
+#include "hostlib/ui/menu_tree.h"
 #include "hostlib/ui/testing/dialog_driver.h"
 
 #include <windows.h>
@@ -331,13 +332,91 @@ TEST_F(MenuTest, IconsAreFoundByCommandAndGoWithTheirItems) {
     DeleteFileA(red.c_str());
 }
 
+ui::MenuTreeItem TreeItem(std::uint32_t flags, std::string name, std::string caption,
+                          std::vector<ui::MenuTreeItem> children = {}, std::string icon = "") {
+    return {flags, std::move(name), std::move(caption), std::move(icon), std::move(children)};
+}
+
+TEST_F(MenuTest, LoadBuildsThePackagedTreeWithItsFlags) {
+    const std::string icon = "lumox-menu-test-load.ico";
+    WriteIconFile(ProgramFolder() + icon, 0xFF0000FF);
+    ui::MenuTree tree;
+    tree.items = {
+        TreeItem(ui::kMenuItemSubMenu, "", "File",
+                 {TreeItem(0, "open", "Open", {}, icon), TreeItem(ui::kMenuItemChecked | ui::kMenuItemDefault, "save", "Save\tCTRL+S"),
+                  TreeItem(ui::kMenuItemSeparator, "ignored", ""), TreeItem(ui::kMenuItemGrayed, "quit", "Quit")}),
+        TreeItem(ui::kMenuItemDisabled, "help", "Help"),
+    };
+    host->setPackagedResource("MENUS", "MAIN", ui::WriteMenuTree(tree));
+    EXPECT_EQ(Run("m = new Menu(); '' + m.load('Nope') + m.load('main') + m.setMenu() + m.load(5)"), "falsetruetruefalse");
+
+    HMENU bar = GetMenu(frame());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(GetMenuItemCount(bar), 2);
+    HMENU file = GetSubMenu(bar, 0);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(ItemText(bar, 0), "File");
+    EXPECT_EQ(GetMenuState(bar, 1, MF_BYPOSITION) & MF_DISABLED, UINT(MF_DISABLED));
+    ASSERT_EQ(GetMenuItemCount(file), 4);
+    EXPECT_EQ(ItemText(file, 1), "Save\tCTRL+S");
+    EXPECT_EQ(GetMenuDefaultItem(file, TRUE, 0), 1u);
+    EXPECT_EQ(GetMenuState(file, 1, MF_BYPOSITION) & MF_CHECKED, UINT(MF_CHECKED));
+    EXPECT_EQ(GetMenuState(file, 2, MF_BYPOSITION) & MF_SEPARATOR, UINT(MF_SEPARATOR));
+    EXPECT_EQ(GetMenuState(file, 3, MF_BYPOSITION) & MF_GRAYED, UINT(MF_GRAYED));
+    EXPECT_NE(ui::MenuCommandIcon(GetMenuItemID(file, 0)), nullptr);
+
+    Run("Menu.onCommand = function (name) { trace('command ' + name); }; m.enableAccel = true;");
+    sink.texts.clear();
+    EXPECT_TRUE(ui::RunMenuCommand(GetMenuItemID(file, 1)));
+    EXPECT_TRUE(ui::RunMenuCommand(GetMenuItemID(bar, 1)));
+    EXPECT_EQ(sink.texts, (std::vector<std::string>{"command save", "command help"}));
+    EXPECT_EQ(Run("m.enableAccel"), "true");
+
+    // Loading again replaces the menu: the old one and its commands are gone.
+    const UINT save = GetMenuItemID(file, 1);
+    EXPECT_EQ(Run("'' + m.load('MAIN')"), "true");
+    EXPECT_FALSE(IsMenu(bar));
+    EXPECT_EQ(GetMenu(frame()), nullptr);
+    // The new tree is built while the old one still holds its ids; then the old ids leave the map.
+    EXPECT_EQ(Run("'' + m.setMenu()"), "true");
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(GetMenu(frame()), 0), 1), save + 191);
+    EXPECT_FALSE(ui::RunMenuCommand(save));
+    DeleteFileA((ProgramFolder() + icon).c_str());
+}
+
+TEST_F(MenuTest, AMalformedTreeGivesFalseLeavesTheMenuAsItWasAndNoHandles) {
+    ui::MenuTree deep;
+    deep.items = {TreeItem(0, "leaf", "Leaf")};
+    for (std::size_t i = 0; i < ui::kMaxMenuTreeDepth; ++i) deep.items = {TreeItem(ui::kMenuItemSubMenu, "", "Level", deep.items)};
+    ui::MenuTree good;
+    good.items = {TreeItem(ui::kMenuItemSubMenu, "", "File", {TreeItem(0, "open", "Open"), TreeItem(0, "save", "Save")})};
+    std::vector<std::uint8_t> truncated = ui::WriteMenuTree(good);
+    truncated.resize(truncated.size() - 5);
+    std::vector<std::uint8_t> lying = ui::WriteMenuTree(good);
+    lying[30] = 0xFF;  // the item count, after the header's 3 numbers and 3 empty texts
+    host->setPackagedResource("MENUS", "DEEP", ui::WriteMenuTree(deep));
+    host->setPackagedResource("MENUS", "CUT", truncated);
+    host->setPackagedResource("MENUS", "LYING", lying);
+
+    Run("m = new Menu(); m.createPopupMenu(); m.appendItem('kept', 'Kept');");
+    const HandleCounts before = countHandles();
+    EXPECT_EQ(Run("'' + m.load('deep') + m.load('cut') + m.load('lying')"), "falsefalsefalse");
+    EXPECT_EQ(countHandles(), before);
+    DialogDriver driver([] {
+        if (WaitForPopupMenu() == nullptr) return;
+        PressKey(VK_DOWN);
+        PressKey(VK_RETURN);
+    });
+    EXPECT_EQ(Run("m.show(10, 10)"), "kept");  // still the menu it had
+}
+
 // The lumox tool's case: no player host, so no frame.
 class MenuWithoutPlayerTest : public testing::HostClassTest {};
 
 TEST_F(MenuWithoutPlayerTest, NoFrameMenuAndPopUpsOwnedByAWindowOfTheirOwn) {
     auto outcome = RunScript("pop = new Menu(); pop.createPopupMenu(); pop.appendItem('only', 'Only');"
-                             "asked = 0; Menu.onUpdateItem = function () { asked++; }; '' + pop.setMenu()");
-    EXPECT_EQ(outcome.last, "false");
+                             "asked = 0; Menu.onUpdateItem = function () { asked++; }; '' + pop.setMenu() + pop.load('Main')");
+    EXPECT_EQ(outcome.last, "falsefalse");  // no frame, and no package
     DialogDriver driver([] {
         if (WaitForPopupMenu() == nullptr) return;
         PressKey(VK_DOWN);

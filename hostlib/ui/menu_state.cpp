@@ -29,7 +29,7 @@ HWND MainFrame() {
 
 } // namespace
 
-std::vector<HMENU> MenuTree(HMENU menu) {
+std::vector<HMENU> MenuHandles(HMENU menu) {
     std::vector<HMENU> tree;
     CollectTree(menu, 0, tree);
     return tree;
@@ -76,7 +76,7 @@ void MenuClassState::replaceMenu(MenuObject& object, HMENU menu, bool bar) {
 }
 
 void MenuClassState::destroyOwnedMenu(HMENU menu, const MenuObject* owner) {
-    const std::vector<HMENU> tree = MenuTree(menu);
+    const std::vector<HMENU> tree = MenuHandles(menu);
     for (HMENU part : tree) {
         const int count = GetMenuItemCount(part);
         for (int i = 0; i < count; ++i) {
@@ -108,7 +108,7 @@ void MenuClassState::releaseDetachedSubMenu(HMENU menu) {
 
 bool MenuClassState::knowsMenu(HMENU menu) const {
     for (const MenuObject* object : menus) {
-        if (object->menu != nullptr && Contains(MenuTree(object->menu), menu)) return true;
+        if (object->menu != nullptr && Contains(MenuHandles(object->menu), menu)) return true;
     }
     return false;
 }

@@ -71,7 +71,7 @@ struct MenuClassState {
 };
 
 // The handle and every sub-menu below it, the handle first.
-std::vector<HMENU> MenuTree(HMENU menu);
+std::vector<HMENU> MenuHandles(HMENU menu);
 
 // Process-wide: the live states, in the order their engines made them.
 std::vector<MenuClassState*>& LiveMenuStates();
