@@ -1,16 +1,23 @@
 // The script menus in a packaged player, as a user meets them: a package built by lumox-pack.exe
 // whose start-up module builds a menu bar and makes it the frame's menu, played under Wine; keys
 // come from SendInput, the trace file (LUMOX_TRACE) tells what the handlers saw.
+#include "hostlib/ui/menu_tree.h"
 #include "shell/app/tests/player_run.h"
+#include "shell/package/sm_blob.h"
 #include "shell/package/test_host.h"
 #include "shell/package/win32_host_system.h"
+#include "tools/lumox-pack/pe/image_rewriter.h"
+#include "tools/lumox-pack/pe/pe_image.h"
+#include "tools/lumox-pack/pe/resource_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <shlwapi.h>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,19 +64,26 @@ bool waitFor(const std::function<bool()>& condition, DWORD ms = 10000) {
     return true;
 }
 
-// A visible "#32770" window of the process.
-struct BoxSearch {
+// A visible top-level window of the process with that class name ("#32770" a message box,
+// "#32768" a pop-up menu), or null.
+struct ClassSearch {
     DWORD process;
+    const char* className;
     HWND found = nullptr;
 };
-BOOL CALLBACK findBox(HWND window, LPARAM data) {
-    auto* search = reinterpret_cast<BoxSearch*>(data);
+BOOL CALLBACK findByClass(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<ClassSearch*>(data);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     char name[16] = "";
     GetClassNameA(window, name, sizeof name);
-    if (process == search->process && IsWindowVisible(window) && std::string(name) == "#32770") search->found = window;
+    if (process == search->process && IsWindowVisible(window) && std::string(name) == search->className) search->found = window;
     return search->found == nullptr;
+}
+HWND shownWindowOf(DWORD process, const char* className) {
+    ClassSearch search{process, className};
+    EnumWindows(findByClass, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 void pressWithControl(WORD key) {
@@ -98,16 +112,32 @@ protected:
         SHDeleteKeyA(HKEY_CURRENT_USER, ("Software\\" + key_).c_str());
     }
 
-    std::string pack() {
+    // The package with `startup` as its start-up module and `extra` as more description fields.
+    std::string pack(const std::string& startup = kStartup, const std::string& extra = "") {
         EXPECT_TRUE(CopyFileA(kMovie.c_str(), (dir_ + "files\\Movies\\Main.swf").c_str(), FALSE)) << kMovie;
-        writeWholeFile(dir_ + "Initialize.lxs", kStartup);
+        writeWholeFile(dir_ + "Initialize.lxs", startup);
         writeWholeFile(dir_ + "app.json", R"({"identifier": ")" + key_ + R"(/Profile", "settings": {"applicationName": "Menus", "caption": "Menus"},
-            "mainMovie": "Movies/Main.swf", "files": "files", "compression": 0, "modules": {"Initialize": "Initialize.lxs"}})");
+            "mainMovie": "Movies/Main.swf", "files": "files", "compression": 0, "modules": {"Initialize": "Initialize.lxs"})" + extra + "}");
         const std::string exe = dir_ + "app.exe";
         EXPECT_EQ(app::test::runTool(kPack, "\"" + dir_ + "app.json\" -o \"" + exe + "\" --player \"" + kPlayer + "\"",
                                      dir_ + "pack.log"), 0u)
             << readWholeFile(dir_ + "pack.log");
         return exe;
+    }
+
+    // Replaces MENUS resources of a built package with records of its own.
+    void replaceMenus(const std::string& exe, const std::map<std::string, std::vector<std::uint8_t>>& records) {
+        std::string error;
+        const std::string file = readWholeFile(exe);
+        auto image = pack::PeImage::parse(package::Bytes(file.begin(), file.end()), error);
+        ASSERT_TRUE(image) << error;
+        auto tree = pack::readResources(*image, error);
+        ASSERT_TRUE(tree) << error;
+        for (const auto& [name, record] : records)
+            tree->put({pack::ResourceKey::text("MENUS"), pack::ResourceKey::text(name), 0, 0, package::makeBlob(record)});
+        const auto rewritten = pack::rewriteResources(*image, *tree, error);
+        ASSERT_TRUE(rewritten) << error;
+        writeWholeFile(exe, std::string(rewritten->begin(), rewritten->end()));
     }
 
     bool start(const std::string& exe) {
@@ -213,17 +243,122 @@ TEST_F(MenuPlayer, TheBarShowsItsAcceleratorsRaiseCommandsAndACloseWaitsForTheHa
     // returns, then the player ends.
     pressWithControl('W');
     ASSERT_TRUE(waitForTrace("command wait"));
-    BoxSearch box{process_.dwProcessId};
-    ASSERT_TRUE(waitFor([&] {
-        EnumWindows(findBox, reinterpret_cast<LPARAM>(&box));
-        return box.found != nullptr;
-    }));
+    ASSERT_TRUE(waitFor([&] { return shownWindowOf(process_.dwProcessId, "#32770") != nullptr; }));
     PostMessageA(frame, WM_CLOSE, 0, 0);
     ASSERT_EQ(WaitForSingleObject(process_.hProcess, 15000), WAIT_OBJECT_0);
     DWORD exitCode = 1;
     GetExitCodeProcess(process_.hProcess, &exitCode);
     EXPECT_EQ(exitCode, 0u);
     EXPECT_EQ(traced("handler returns"), 1) << readWholeFile(dir_ + "trace.txt");
+}
+
+// A 16 x 16 icon file of one colour (0xAARRGGBB), 32 bits a pixel with its mask.
+void writeIconFile(const std::string& path, std::uint32_t colour) {
+    std::string bytes;
+    const auto put16 = [&](std::uint16_t v) { bytes += char(v & 0xFF), bytes += char(v >> 8); };
+    const auto put32 = [&](std::uint32_t v) { put16(std::uint16_t(v)), put16(std::uint16_t(v >> 16)); };
+    put16(0), put16(1), put16(1);
+    bytes += std::string{16, 16, 0, 0}, put16(1), put16(32), put32(40 + 16 * 16 * 4 + 16 * 4), put32(6 + 16);
+    put32(40), put32(16), put32(32), put16(1), put16(32);
+    for (int i = 0; i < 6; ++i) put32(0);
+    for (int i = 0; i < 16 * 16; ++i) put32(colour);
+    for (int i = 0; i < 16; ++i) put32(0);
+    writeWholeFile(path, bytes);
+}
+
+void clickAt(int x, int y) {
+    SetCursorPos(x, y);
+    INPUT clicks[2] = {};
+    for (INPUT& c : clicks) c.type = INPUT_MOUSE;
+    clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, clicks, sizeof(INPUT));
+}
+
+void press(WORD key) {
+    INPUT keys[2] = {};
+    for (INPUT& k : keys) k.type = INPUT_KEYBOARD, k.ki.wVk = key;
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+}
+
+constexpr char kMenusField[] = R"(, "menus": {"Main": [
+    {"caption": "File", "children": [
+        {"caption": "Save\tCTRL+S", "command": "save", "icon": "blue.ico", "checked": true, "default": true},
+        {"separator": true},
+        {"caption": "Quit", "command": "quit", "grayed": true}]}]})";
+
+TEST_F(MenuPlayer, APackagedTreeLoadsInAnyCaseWithItsAcceleratorsAndIcons) {
+    const std::string exe = pack(R"(m = new Menu();
+trace("load " + m.load("Nope") + " " + m.load("main") + " " + m.load("Main"));
+trace("setMenu " + m.setMenu());
+m.enableAccel = true;
+Menu.onCommand = function (name) { trace("command " + name); };
+)", kMenusField);
+    writeIconFile(dir_ + "blue.ico", 0xFF0000FF);  // beside the program
+    ASSERT_TRUE(start(exe));
+    HWND frame = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (frame = app::test::windowOf(process_.dwProcessId, "LumoxMainFrame", true)) != nullptr; }));
+    ASSERT_TRUE(waitForTrace("setMenu true")) << readWholeFile(dir_ + "trace.txt");
+    EXPECT_EQ(traced("load false true true"), 1) << readWholeFile(dir_ + "trace.txt");
+
+    RECT window{};
+    GetWindowRect(frame, &window);
+    SetCursorPos((window.left + window.right) / 2, (window.top + window.bottom) / 2);
+    SetForegroundWindow(frame);
+    Sleep(300);
+    pressWithControl('S');
+    ASSERT_TRUE(waitForTrace("command save")) << readWholeFile(dir_ + "trace.txt");
+
+    // The File menu, opened with a click on the bar, shows the item's icon.
+    POINT clientTop{0, 0};
+    ClientToScreen(frame, &clientTop);
+    clickAt(clientTop.x + 12, clientTop.y - GetSystemMetrics(SM_CYMENU) / 2);
+    HWND popup = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (popup = shownWindowOf(process_.dwProcessId, "#32768")) != nullptr; }));
+    Sleep(300);
+    RECT r{};
+    GetWindowRect(popup, &r);
+    int bluePixels = 0;
+    HDC screen = GetDC(nullptr);
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) bluePixels += GetPixel(screen, x, y) == RGB(0, 0, 255);
+    ReleaseDC(nullptr, screen);
+    EXPECT_GE(bluePixels, 100);
+    press(VK_ESCAPE);
+    press(VK_ESCAPE);
+
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    ASSERT_EQ(WaitForSingleObject(process_.hProcess, 15000), WAIT_OBJECT_0);
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process_.hProcess, &exitCode);
+    EXPECT_EQ(exitCode, 0u);
+}
+
+TEST_F(MenuPlayer, MalformedPackagedTreesGiveFalseAndThePlayerKeepsRunning) {
+    const std::string exe = pack(R"(m = new Menu();
+trace("bad " + m.load("Cut") + m.load("Deep") + m.load("Lying") + " good " + m.load("Main") + " " + m.setMenu());
+)", kMenusField);
+    ui::MenuTree good;
+    good.items = {{ui::kMenuItemSubMenu, "", "File", "", {{0, "open", "Open", "", {}}, {0, "save", "Save", "", {}}}}};
+    std::vector<std::uint8_t> cut = ui::WriteMenuTree(good), lying = cut;
+    cut.resize(cut.size() - 5);
+    lying[30] = 0xFF;  // the item count
+    ui::MenuTree deep;
+    deep.items = {{0, "leaf", "Leaf", "", {}}};
+    for (std::size_t i = 0; i < ui::kMaxMenuTreeDepth; ++i) deep.items = {{ui::kMenuItemSubMenu, "", "Level", "", deep.items}};
+    replaceMenus(exe, {{"CUT", cut}, {"DEEP", ui::WriteMenuTree(deep)}, {"LYING", lying}});
+
+    ASSERT_TRUE(start(exe));
+    HWND frame = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (frame = app::test::windowOf(process_.dwProcessId, "LumoxMainFrame", true)) != nullptr; }));
+    ASSERT_TRUE(waitForTrace("bad falsefalsefalse good true true")) << readWholeFile(dir_ + "trace.txt");
+    EXPECT_NE(GetMenu(frame), nullptr);
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    ASSERT_EQ(WaitForSingleObject(process_.hProcess, 15000), WAIT_OBJECT_0);
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process_.hProcess, &exitCode);
+    EXPECT_EQ(exitCode, 0u);
 }
 
 } // namespace
