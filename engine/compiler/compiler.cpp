@@ -31,7 +31,8 @@ CompileOutput Compile(std::string_view text, const std::string& sourceName, std:
         parser.ParseProgram();
         ModuleWriter writer;
         ConstantTable constants(writer);
-        InstructionList code;
+        std::pmr::unsynchronized_pool_resource instructionPool;
+        InstructionList code(&instructionPool);
         CodeGenerator generator(diagnostics, constants, code);
         generator.Generate(tree);
         Optimize(code);

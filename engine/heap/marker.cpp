@@ -75,11 +75,23 @@ void TraceObject(Engine& engine, ScriptObject* object) {
     if (object->nameIndex != nullptr) {
         MarkBlock(object->nameIndex);
         MarkBlock(object->indexState);
-        if (object->indexState->byId != nullptr) MarkBlock(object->indexState->byId);
-        for (std::uint32_t b = 0; b < kNameIndexBuckets; ++b) {
-            for (NameIndexNode* node = object->nameIndex[b]; node != nullptr; node = node->next) {
-                MarkBlock(node);
-                if (node->name != nullptr) MarkBlock(node->name);
+        const NameIndexState* state = object->indexState;
+        if (state->byId != nullptr) {
+            // Every node is in the table by id as well as in its bucket: the table is one array,
+            // so the nodes are reached without walking the chains one link after another.
+            MarkBlock(state->byId);
+            for (std::uint32_t e = 0; e < state->byIdCapacity; ++e) {
+                if (NameIndexNode* node = state->byId[e].node) {
+                    MarkBlock(node);
+                    if (node->name != nullptr) MarkBlock(node->name);
+                }
+            }
+        } else {
+            for (std::uint32_t b = 0; b < kNameIndexBuckets; ++b) {
+                for (NameIndexNode* node = object->nameIndex[b]; node != nullptr; node = node->next) {
+                    MarkBlock(node);
+                    if (node->name != nullptr) MarkBlock(node->name);
+                }
             }
         }
     }

@@ -22,14 +22,11 @@ std::uint32_t HomeOf(SymbolId id, std::uint32_t capacity) {
     return h & (capacity - 1);
 }
 
-SymbolId IdOf(const ScriptObject* object, const NameIndexNode* node) { return object->slots[node->slot].id; }
-
 // The entry that holds the node of id, or the empty entry where it would go.
-std::uint32_t ProbeFor(const ScriptObject* object, SymbolId id) {
-    const NameIndexState* state = object->indexState;
+std::uint32_t ProbeFor(const NameIndexState* state, SymbolId id) {
     const std::uint32_t mask = state->byIdCapacity - 1;
     std::uint32_t e = HomeOf(id, state->byIdCapacity);
-    while (state->byId[e] != nullptr && IdOf(object, state->byId[e]) != id) e = (e + 1) & mask;
+    while (state->byId[e].node != nullptr && state->byId[e].id != id) e = (e + 1) & mask;
     return e;
 }
 
@@ -38,32 +35,32 @@ void ReserveById(Engine& engine, ScriptObject* object) {
     NameIndexState* state = object->indexState;
     if (state->byId != nullptr && (state->nodeCount + 1) * 2 <= state->byIdCapacity) return;
     const std::uint32_t capacity = state->byId == nullptr ? kFirstByIdCapacity : state->byIdCapacity * 2;
-    if (std::size_t{capacity} * sizeof(NameIndexNode*) > kMaxBlockSize) RaiseError(engine, "Out of memory");
-    auto* table = static_cast<NameIndexNode**>(HeapAlloc(engine, sizeof(NameIndexNode*) * capacity));
-    for (std::uint32_t e = 0; e < capacity; ++e) table[e] = nullptr;
-    NameIndexNode** old = state->byId;
+    if (std::size_t{capacity} * sizeof(NameIndexEntry) > kMaxBlockSize) RaiseError(engine, "Out of memory");
+    auto* table = static_cast<NameIndexEntry*>(HeapAlloc(engine, sizeof(NameIndexEntry) * capacity));
+    for (std::uint32_t e = 0; e < capacity; ++e) table[e] = NameIndexEntry{nullptr, 0, 0};
+    NameIndexEntry* old = state->byId;
     const std::uint32_t oldCapacity = state->byIdCapacity;
     state->byId = table;
     state->byIdCapacity = capacity;
     for (std::uint32_t e = 0; e < oldCapacity; ++e) {
-        if (old[e] != nullptr) table[ProbeFor(object, IdOf(object, old[e]))] = old[e];
+        if (old[e].node != nullptr) table[ProbeFor(state, old[e].id)] = old[e];
     }
     if (old != nullptr) HeapFree(engine, old);
 }
 
 // Takes entry e out of the table by id, moving later entries of its probe run back.
-void EraseEntry(NameIndexState* state, const ScriptObject* object, std::uint32_t e) {
+void EraseEntry(NameIndexState* state, std::uint32_t e) {
     const std::uint32_t mask = state->byIdCapacity - 1;
     std::uint32_t hole = e;
-    for (std::uint32_t j = (hole + 1) & mask; state->byId[j] != nullptr; j = (j + 1) & mask) {
-        const std::uint32_t home = HomeOf(IdOf(object, state->byId[j]), state->byIdCapacity);
+    for (std::uint32_t j = (hole + 1) & mask; state->byId[j].node != nullptr; j = (j + 1) & mask) {
+        const std::uint32_t home = HomeOf(state->byId[j].id, state->byIdCapacity);
         // The entry at j may fill the hole when its home does not lie cyclically in (hole, j].
         const bool homeBetween = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
         if (homeBetween) continue;
         state->byId[hole] = state->byId[j];
         hole = j;
     }
-    state->byId[hole] = nullptr;
+    state->byId[hole] = NameIndexEntry{nullptr, 0, 0};
 }
 
 } // namespace
@@ -104,7 +101,8 @@ void NameIndexAdd(Engine& engine, ScriptObject* object, std::uint32_t slot) {
     if (node->next != nullptr) node->next->link = &node->next;
     object->nameIndex[b] = node;
     ++state->bucketCounts[b];
-    state->byId[ProbeFor(object, object->slots[slot].id)] = node;
+    const SymbolId id = object->slots[slot].id;
+    state->byId[ProbeFor(state, id)] = NameIndexEntry{node, id, slot};
     ++state->nodeCount;
     // A node put at the head of a bucket not after the cursor's moves the cursor one place on.
     if (state->cursorNode != nullptr && b <= state->cursorBucket) ++state->cursorPosition;
@@ -117,10 +115,10 @@ void NameIndexAdd(Engine& engine, ScriptObject* object, std::uint32_t slot) {
 void NameIndexRemove(Engine& engine, ScriptObject* object, std::uint32_t slot) {
     if (object->nameIndex == nullptr || object->slots[slot].id < 0) return;
     NameIndexState* state = object->indexState;
-    const std::uint32_t e = ProbeFor(object, object->slots[slot].id);
-    NameIndexNode* node = state->byId[e];
+    const std::uint32_t e = ProbeFor(state, object->slots[slot].id);
+    NameIndexNode* node = state->byId[e].node;
     if (node == nullptr) return;
-    EraseEntry(state, object, e);
+    EraseEntry(state, e);
     --state->nodeCount;
     const std::uint32_t b = node->name != nullptr ? BucketOf({node->name, node->length})
                                                   : BucketOf(SymbolName(engine, object->slots[slot].id));
@@ -138,8 +136,8 @@ void NameIndexRemove(Engine& engine, ScriptObject* object, std::uint32_t slot) {
 
 std::int64_t NameIndexFindId(const ScriptObject* object, SymbolId id) {
     if (object->indexState->byId == nullptr) return -1;
-    const NameIndexNode* node = object->indexState->byId[ProbeFor(object, id)];
-    return node != nullptr ? static_cast<std::int64_t>(node->slot) : -1;
+    const NameIndexEntry& entry = object->indexState->byId[ProbeFor(object->indexState, id)];
+    return entry.node != nullptr ? static_cast<std::int64_t>(entry.slot) : -1;
 }
 
 std::int64_t NameIndexFind(const Engine& engine, const ScriptObject* object, std::string_view name) {

@@ -35,10 +35,18 @@ struct NameIndexNode {
     std::uint32_t slot;
 };
 
+// An entry of the table by symbol id: the node with its slot's id and position beside it, so that
+// a look-up reads only the table.
+struct NameIndexEntry {
+    NameIndexNode* node; // null = empty
+    SymbolId id;
+    std::uint32_t slot;
+};
+
 // The rest of a name index, beside the bucket heads.
 struct NameIndexState {
     std::uint32_t bucketCounts[kNameIndexBuckets]; // nodes per bucket
-    NameIndexNode** byId;       // nodes by their slot's symbol id: open addressing, null = empty
+    NameIndexEntry* byId;       // nodes by their slot's symbol id: open addressing
     std::uint32_t byIdCapacity; // a power of two, at least twice nodeCount
     std::uint32_t nodeCount;
     std::uint32_t freeBound;    // no deleted slot lies at or above this position

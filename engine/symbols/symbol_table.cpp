@@ -69,13 +69,10 @@ SymbolId Intern(Engine& engine, std::string_view name) {
         table.byId = static_cast<SymbolNode**>(SystemRealloc(&engine, table.byId, sizeof(SymbolNode*) * capacity));
         table.byIdCapacity = capacity;
     }
-    auto* node = static_cast<SymbolNode*>(SystemAlloc(&engine, sizeof(SymbolNode)));
-    try {
-        node->name = static_cast<char*>(SystemAlloc(&engine, name.size() + 1));
-    } catch (...) {
-        SystemFree(node);
-        throw;
-    }
+    // The name's bytes follow the node in the same block: one allocation, and a look-up that
+    // compares names reads the node and its name together.
+    auto* node = static_cast<SymbolNode*>(SystemAlloc(&engine, sizeof(SymbolNode) + name.size() + 1));
+    node->name = reinterpret_cast<char*>(node + 1);
     std::memcpy(node->name, name.data(), name.size());
     node->name[name.size()] = '\0';
     node->length = static_cast<std::uint32_t>(name.size());
@@ -107,7 +104,6 @@ void FreeSymbols(Engine& engine) {
         SymbolNode*& head = engine.symbols.buckets[b];
         while (head != nullptr) {
             SymbolNode* next = head->next;
-            SystemFree(head->name);
             SystemFree(head);
             head = next;
         }

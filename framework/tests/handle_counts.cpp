@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <winternl.h>
 
-#include <vector>
 
 namespace {
 
@@ -53,36 +52,24 @@ long probedUserCount() {
     return count;
 }
 
-struct SystemHandle {
-    USHORT process;
-    USHORT backTrace;
-    UCHAR type;
-    UCHAR flags;
-    USHORT value;
-    PVOID object;
-    ACCESS_MASK access;
-};
-
-long systemListKernelCount() {
-    using Query = NTSTATUS(NTAPI*)(ULONG, PVOID, ULONG, PULONG);
-    auto query = ntdll<Query>("NtQuerySystemInformation");
-    if (!query) return -1;
-    constexpr ULONG kSystemHandleInformation = 16;
-    constexpr NTSTATUS kLengthMismatch = static_cast<NTSTATUS>(0xC0000004);
-    std::vector<char> buffer(1 << 20);
-    NTSTATUS status;
-    ULONG needed = 0;
-    while ((status = query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed)) ==
-           kLengthMismatch) {
-        buffer.resize(buffer.size() * 2);
-    }
-    if (status != 0) return -1;
-    const ULONG total = *reinterpret_cast<ULONG*>(buffer.data());
-    auto* handles = reinterpret_cast<SystemHandle*>(buffer.data() + sizeof(ULONG));
-    const auto self = static_cast<USHORT>(GetCurrentProcessId());
+// Kernel handles are multiples of 4 and Wine hands out the lowest free one, so the live handles
+// lie below the first long run of unused values. Probing asks only about this process's own table;
+// the system-wide handle list is never used: Wine's server can fault walking the tables of
+// processes that are exiting at the same time.
+long probedKernelCount() {
+    constexpr UINT_PTR kStep = 4;
+    constexpr UINT_PTR kGiveUpAfter = 4096; // unused values in a row that end the probe
+    constexpr UINT_PTR kLimit = 0x1000000;
     long count = 0;
-    for (ULONG i = 0; i < total; ++i) {
-        if (handles[i].process == self) ++count;
+    UINT_PTR unused = 0;
+    for (UINT_PTR value = kStep; value < kLimit && unused < kGiveUpAfter; value += kStep) {
+        DWORD flags = 0;
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) {
+            ++count;
+            unused = 0;
+        } else {
+            ++unused;
+        }
     }
     return count;
 }
@@ -98,6 +85,6 @@ HandleCounts countHandles() {
     if (counts.user == 0) counts.user = probedUserCount();
     DWORD kernel = 0;
     if (GetProcessHandleCount(process, &kernel) && kernel) counts.kernel = static_cast<long>(kernel);
-    else counts.kernel = systemListKernelCount();
+    else counts.kernel = probedKernelCount();
     return counts;
 }

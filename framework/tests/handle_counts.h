@@ -2,7 +2,7 @@
 // GetGuiResources and GetProcessHandleCount answer on Windows; Wine 8 stubs them (they give 0),
 // so there the counts come from the places Wine keeps the handles: the GDI handle table that the
 // PEB points to, the window and menu handles found by probing the USER handle space, and the
-// system handle list of NtQuerySystemInformation.
+// kernel handles found by probing this process's handle values.
 #pragma once
 
 #include <ostream>

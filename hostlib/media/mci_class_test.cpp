@@ -99,9 +99,9 @@ void WriteMovie(const std::string& path, int count) {
     std::ofstream(path, std::ios::binary).write(out.data(), static_cast<std::streamsize>(out.size()));
 }
 
-// Dispatches this thread's messages until `done` or five seconds have passed.
-bool PumpUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+// Dispatches this thread's messages until `done` or `ms` milliseconds (five seconds) have passed.
+bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
         MSG message;
@@ -219,8 +219,9 @@ TEST_F(MciTest, PlayingNotifiesTheHandlerWithThePlayerAsThis) {
         "m.fileName = " + Quoted(wav) + "; m.command = 'open';");
     ASSERT_EQ(Run("m.error"), "false") << Run("m.errorMsg");
     ASSERT_TRUE(PumpUntil([&] { return !Global("codes").empty(); }));
-    const std::string opened = Global("codes");
-    EXPECT_EQ(opened.substr(0, 2), "1,");
+    PumpUntil([] { return false; }, 300);
+    // One notification for the open: the player's own video question sends none.
+    EXPECT_EQ(Global("codes"), "1,");
     Run("codes = ''; m.command = 'PLAY';");
     EXPECT_EQ(Run("m.error"), "false");
     // Played to its end (1), or failed on a prefix without a sound device (8).

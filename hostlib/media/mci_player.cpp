@@ -154,7 +154,11 @@ void MciPlayer::open(int& aliasCounter) {
     device = params.wDeviceID;
     from = -1;
     to = -1;
-    if (capability(MCI_GETDEVCAPS_HAS_VIDEO) && window_ != nullptr) showVideo();
+    // The player's own question, not the script's: no notification of its own.
+    MCI_GETDEVCAPS_PARMS video{};
+    video.dwItem = MCI_GETDEVCAPS_HAS_VIDEO;
+    const bool hasVideo = sendQuietly(MCI_GETDEVCAPS, MCI_GETDEVCAPS_ITEM, &video) == 0 && video.dwReturn != 0;
+    if (hasVideo && window_ != nullptr) showVideo();
 }
 
 // A video device draws into the playback window, sized by the fields or by the source.

@@ -1,4 +1,4 @@
-// The media family's registration: MCI (win32 tree).
+// The media family's registration: MCI, Sound, DirectX and Joystick (win32 tree).
 #pragma once
 
 namespace lumox {

@@ -3,17 +3,16 @@
 // which points into the build tree; without that the test does not run (it would empty the
 // user's own trash).
 #include "hostlib/testing/host_class_test.h"
+#include "hostlib/ui/testing/dialog_driver.h"
 
 #include <windows.h>
 #include <shellapi.h>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <thread>
 
 namespace lumox::testing {
 namespace {
@@ -25,52 +24,27 @@ std::int64_t ItemsInBin() {
     return info.i64NumItems;
 }
 
-// Presses `button` in the first dialog of this process that appears within ten seconds.
+// Presses `button` in the first dialog of this process that appears, from a second thread.
 class DialogAnswerer {
 public:
-    explicit DialogAnswerer(int button) : thread_([this, button] { answer(button); }) {}
-    ~DialogAnswerer() { thread_.join(); }
+    explicit DialogAnswerer(int button)
+        : driver_([this, button] {
+              HWND dialog = ui::testing::WaitForDialog([](HWND) { return true; });
+              if (dialog == nullptr) return;
+              Sleep(200);
+              text_ = ui::testing::ControlText(dialog, 0xFFFF); // the message's static text
+              answered_ = PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0) != FALSE;
+          }) {}
     bool answered() {
-        thread_.join();
-        thread_ = std::thread([] {});
+        driver_.join();
         return answered_;
     }
     std::string text() const { return text_; }
 
 private:
-    struct Search {
-        HWND found = nullptr;
-    };
-    static BOOL CALLBACK Take(HWND window, LPARAM search) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        char name[16] = {};
-        GetClassNameA(window, name, sizeof name);
-        if (process == GetCurrentProcessId() && IsWindowVisible(window) && std::string(name) == "#32770") {
-            reinterpret_cast<Search*>(search)->found = window;
-            return FALSE;
-        }
-        return TRUE;
-    }
-    void answer(int button) {
-        for (int i = 0; i < 200; ++i) {
-            Search search;
-            EnumWindows(Take, reinterpret_cast<LPARAM>(&search));
-            if (search.found != nullptr) {
-                Sleep(200);
-                char text[512] = {};
-                GetDlgItemTextA(search.found, 0xFFFF, text, sizeof text);  // the message's static text
-                text_ = text;
-                answered_ = PostMessageA(search.found, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0) != FALSE;
-                return;
-            }
-            Sleep(50);
-        }
-    }
-
-    std::atomic<bool> answered_{false};
+    bool answered_ = false;
     std::string text_;
-    std::thread thread_;
+    ui::testing::DialogDriver driver_;
 };
 
 class ShellRecycleBin : public PlayerHostClassTest {};

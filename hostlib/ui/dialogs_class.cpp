@@ -15,6 +15,8 @@
 #include "hostlib/ui/color_value.h"
 #include "hostlib/ui/dialog_error.h"
 #include "hostlib/ui/file_dialog.h"
+#include "hostlib/ui/font_chooser.h"
+#include "hostlib/ui/font_object_class.h"
 #include "hostlib/ui/selection_parts.h"
 #include "hostlib/ui/view_mode.h"
 
@@ -178,6 +180,18 @@ void ChooseColour(MethodCall& c) {
     c.result = NotChosen(c.engine, failed);
 }
 
+// chooseFont(font): a new FontObject, or null; an argument that is not a FontObject is ignored.
+void ChooseFont(MethodCall& c) {
+    const Value* given = c.arg(1);
+    const ui::FontChoice choice = ui::ChooseScreenFont(MainFrame(), given ? FontRecordOf(*given) : nullptr);
+    if (choice.chosen) {
+        c.result = NewFontObject(c.engine, *choice.chosen);
+        return;
+    }
+    if (choice.error != 0) SetErrorText(c.engine, ui::CommonDialogErrorText(choice.error));
+    c.result = Value::Null();
+}
+
 // The folder browser's callback: selects the initial folder when the browser opens and shows
 // the selection's path as status text. It calls only the system.
 int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM lParam, LPARAM data) {
@@ -222,6 +236,7 @@ constexpr std::array kMembers{
     Method("fileOpen2", ExplorerFileDialog<false>, Receiver::ClassObject),
     Method("fileSave2", ExplorerFileDialog<true>, Receiver::ClassObject),
     Method("chooseColor", ChooseColour, Receiver::ClassObject),
+    Method("chooseFont", ChooseFont, Receiver::ClassObject),
     Method("browse", Browse, Receiver::ClassObject),
 };
 

@@ -2,8 +2,10 @@
 // dialogue runs on the test's thread and the driver works it from a second thread.
 #include "engine/arrays/array_record.h"
 #include "framework/tests/handle_counts.h"
+#include "framework/tests/test_support.h"
 #include "hostlib/testing/host_class_test.h"
 #include "hostlib/ui/application_profile.h"
+#include "hostlib/ui/font_object_class.h"
 #include "hostlib/ui/testing/dialog_driver.h"
 
 #include <windows.h>
@@ -36,12 +38,6 @@ RECT RectOf(HWND window) {
     RECT r{};
     GetWindowRect(window, &r);
     return r;
-}
-
-// The file list of an Explorer-style file dialogue, once it exists.
-HWND FileList(HWND dialog) {
-    HWND view = FindWindowExA(dialog, nullptr, "SHELLDLL_DefView", nullptr);
-    return view ? FindWindowExA(view, nullptr, WC_LISTVIEWA, nullptr) : nullptr;
 }
 
 class DialogsTest : public testing::PlayerHostClassTest {
@@ -414,10 +410,18 @@ TEST_F(DialogsTest, OpeningAndCancellingLeavesNoHandles) {
 
 TEST_F(DialogsTest, ChooseColorStartsAtTheGivenColourAndGivesTheChosenOne) {
     std::string red, green, blue;
+    unsigned long swatch = 0;
     auto driver = Drive([&](HWND d) {
         red = ControlText(d, 706);
         green = ControlText(d, 707);
         blue = ControlText(d, 708);
+        // What the screen shows in the middle of the colour swatch, once painted in full.
+        const RECT box = RectOf(GetDlgItem(d, 709));
+        WaitFor([&] {
+            RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            swatch = test::screenPixel((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+            return swatch == 0xFF0000;
+        });
         SetControlText(d, 706, "0");
         SetControlText(d, 707, "0");
         SetControlText(d, 708, "255");
@@ -426,6 +430,7 @@ TEST_F(DialogsTest, ChooseColorStartsAtTheGivenColourAndGivesTheChosenOne) {
     const Value chosen = Call(Dialogs(), "chooseColor", {Value::Integer(0xFF0000)});
     driver->join();
     EXPECT_EQ(red + "," + green + "," + blue, "255,0,0");
+    EXPECT_EQ(swatch, 0xFF0000u) << std::hex << swatch;
     ASSERT_EQ(chosen.tag, TAG_INTEGER);
     EXPECT_EQ(chosen.as.integer, 0x0000FF);
 
@@ -438,15 +443,101 @@ TEST_F(DialogsTest, ChooseColorStartsAtTheGivenColourAndGivesTheChosenOne) {
 
 TEST_F(DialogsTest, BrowseOpensAtTheInitialFolderAndGivesIt) {
     const std::string chosen = MakeFolder("picked");
-    auto driver = Drive([&](HWND d) { PressButton(d, IDOK); });
+    std::string status;
+    auto driver = Drive([&](HWND d) {
+        WaitFor([&] { return Lower(ControlText(d, 0x3743)) == Lower(chosen); });
+        status = ControlText(d, 0x3743);
+        PressButton(d, IDOK);
+    });
     const Value result = Call(Dialogs(), "browse", {Str("Pick a folder"), Str(chosen)});
     driver->join();
     EXPECT_EQ(Lower(Text(result)), Lower(chosen));
+    EXPECT_EQ(Lower(status), Lower(chosen));
 
     auto cancel = Drive([&](HWND d) { PressButton(d, IDCANCEL); });
     const Value cancelled = Call(Dialogs(), "browse", {Str("Pick a folder"), Str(PathOf("missing"))});
     cancel->join();
     EXPECT_TRUE(IsFalse(cancelled));
+}
+
+// The text of the font dialogue's face, style and size boxes, and the colour its colour box has
+// selected (a COLORREF).
+struct FontDialogState {
+    std::string face, style, size;
+    LRESULT colour = CB_ERR;
+};
+
+FontDialogState ReadFontDialog(HWND d) {
+    FontDialogState state{ControlText(d, cmb1), ControlText(d, cmb2), ControlText(d, cmb3)};
+    HWND colours = GetDlgItem(d, cmb4);
+    const LRESULT selected = SendMessageA(colours, CB_GETCURSEL, 0, 0);
+    if (selected != CB_ERR) state.colour = SendMessageA(colours, CB_GETITEMDATA, selected, 0);
+    return state;
+}
+
+TEST_F(DialogsTest, ChooseFontStartsAtTheGivenFontAndGivesTheChosenOne) {
+    const auto given = RunScript("given = new FontObject(); given.name = 'DejaVu Sans'; given.bold = true;"
+                                 "given.size = 12; given.color = 0xFF0000; given.underline = true");
+    ASSERT_TRUE(given.ran) << given.error;
+
+    FontDialogState shown;
+    auto driver = Drive([&](HWND d) {
+        // The boxes fill once the dialogue has initialised.
+        WaitFor([&] { return !ControlText(d, cmb3).empty(); });
+        shown = ReadFontDialog(d);
+        PressButton(d, IDOK);
+    });
+    const Value same = Call(Dialogs(), "chooseFont", {Global("given")});
+    driver->join();
+    EXPECT_EQ(shown.face, "DejaVu Sans");
+    EXPECT_EQ(shown.style, "Bold");
+    EXPECT_EQ(shown.size, "12");
+    EXPECT_EQ(shown.colour, RGB(0xFF, 0, 0));
+    const ui::FontRecord* record = FontRecordOf(same);
+    ASSERT_NE(record, nullptr);
+    EXPECT_NE(record, FontRecordOf(Global("given")));
+    EXPECT_EQ(ui::FaceName(record->font), "DejaVu Sans");
+    EXPECT_EQ(record->font.weight, 700);
+    EXPECT_EQ(record->font.underline, 1);
+    EXPECT_EQ(record->size, 12);
+    EXPECT_EQ(record->colour, 0xFF0000u);
+    EXPECT_EQ(record->font.height, -16);
+
+    auto resize = Drive([&](HWND d) {
+        WaitFor([&] { return !ControlText(d, cmb3).empty(); });
+        // As a click in the size list: the selection, then its notification.
+        HWND sizes = GetDlgItem(d, cmb3);
+        SendMessageA(sizes, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("14"));
+        SendMessageA(d, WM_COMMAND, MAKEWPARAM(cmb3, CBN_SELCHANGE), reinterpret_cast<LPARAM>(sizes));
+        PressButton(d, IDOK);
+    });
+    Global("resized") = Call(Dialogs(), "chooseFont", {Global("given")});
+    resize->join();
+    const auto read = RunScript("[resized.name, resized.size, resized.bold, given.size].join()");
+    ASSERT_TRUE(read.ran) << read.error;
+    EXPECT_EQ(read.last, "DejaVu Sans,14,true,12");
+}
+
+TEST_F(DialogsTest, ChooseFontCancelGivesNullAndIgnoresWhatIsNoFontObject) {
+    // Without a font the dialogue starts at its first face; an argument that is no FontObject
+    // starts it there too.
+    FontDialogState plain;
+    for (const char* script : {"Dialogs.chooseFont() === null", "Dialogs.chooseFont(42) === null",
+                               "Dialogs.chooseFont(new Object()) === null", "Dialogs.chooseFont(FontObject) === null"}) {
+        FontDialogState shown;
+        auto driver = Drive([&](HWND d) {
+            shown = ReadFontDialog(d);
+            PressButton(d, IDCANCEL);
+        });
+        const auto outcome = RunScript(script);
+        driver->join();
+        ASSERT_TRUE(outcome.ran) << script << ": " << outcome.error;
+        EXPECT_EQ(outcome.last, "true") << script;
+        EXPECT_STREQ(engine->errorBuffer, "") << script;
+        if (plain.face.empty()) plain = shown;
+        EXPECT_EQ(shown.face + "/" + shown.style + "/" + shown.size, plain.face + "/" + plain.style + "/" + plain.size)
+            << script;
+    }
 }
 
 TEST_F(DialogsTest, ClassObjectText) {

@@ -57,6 +57,11 @@ std::string ItemText(HMENU menu, UINT position) {
     return text;
 }
 
+// A shown pop-up menu of this process.
+HWND WaitForPopupMenu() {
+    return WaitForWindow({GetCurrentProcessId(), 0}, "#32768", [](HWND) { return true; });
+}
+
 std::vector<UINT> gCommands;  // the WM_COMMAND ids RecordCommands saw
 
 LRESULT CALLBACK RecordCommands(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,4 +1,4 @@
-// The user-interface family: dialogues and menus.
+// The user-interface family: dialogues, font objects and menus.
 #pragma once
 
 namespace lumox {

@@ -1,72 +1,33 @@
 #include "shell/mainframe/speaker_mute.h"
 
-#include <windows.h>
+#include "hostlib/media/mixer_controls.h"
+#include "hostlib/media/mixer_walk.h"
+#include "hostlib/media/winmm_mixer.h"
 
-#include <mmsystem.h>
+#include <memory>
 
 namespace lumox::mainframe {
 namespace {
 
-// The mixer of device 0 with its speakers mute control, closed when the object goes.
+// Mixer device 0 with its speakers' mute, found by the Sound class's own walk; the mixer is
+// closed when the object goes.
 class SpeakersMute {
 public:
-    SpeakersMute() {
-        if (mixerOpen(&mixer_, 0, 0, 0, MIXER_OBJECTF_MIXER) != MMSYSERR_NOERROR) {
-            mixer_ = nullptr;
-            return;
-        }
-        MIXERLINEA line{};
-        line.cbStruct = sizeof line;
-        line.dwComponentType = MIXERLINE_COMPONENTTYPE_DST_SPEAKERS;
-        if (mixerGetLineInfoA(reinterpret_cast<HMIXEROBJ>(mixer_), &line, MIXER_GETLINEINFOF_COMPONENTTYPE) != MMSYSERR_NOERROR)
-            return;
-        MIXERCONTROLA control{};
-        control.cbStruct = sizeof control;
-        MIXERLINECONTROLSA controls{};
-        controls.cbStruct = sizeof controls;
-        controls.dwLineID = line.dwLineID;
-        controls.dwControlType = MIXERCONTROL_CONTROLTYPE_MUTE;
-        controls.cControls = 1;
-        controls.cbmxctrl = sizeof control;
-        controls.pamxctrl = &control;
-        if (mixerGetLineControlsA(reinterpret_cast<HMIXEROBJ>(mixer_), &controls, MIXER_GETLINECONTROLSF_ONEBYTYPE) != MMSYSERR_NOERROR)
-            return;
-        controlId_ = control.dwControlID;
-        found_ = true;
+    SpeakersMute() : mixer_(media::WinmmMixer::open(0, nullptr)) {
+        if (mixer_) records_[media::kMasterMute] = media::FindMixerRecord(*mixer_, media::kMasterMute);
     }
-    ~SpeakersMute() {
-        if (mixer_) mixerClose(mixer_);
-    }
-    SpeakersMute(const SpeakersMute&) = delete;
-    SpeakersMute& operator=(const SpeakersMute&) = delete;
 
-    std::optional<bool> get() {
-        MIXERCONTROLDETAILS_BOOLEAN value{};
-        if (!found_ || !details(value, MIXER_GETCONTROLDETAILSF_VALUE, false)) return std::nullopt;
-        return value.fValue != 0;
+    std::optional<bool> get() const {
+        if (!mixer_) return std::nullopt;
+        return media::MixerControls(*mixer_, records_).mute(media::kMasterMute);
     }
-    bool set(bool muted) {
-        MIXERCONTROLDETAILS_BOOLEAN value{muted ? 1L : 0L};
-        return found_ && details(value, MIXER_SETCONTROLDETAILSF_VALUE, true);
+    bool set(bool muted) const {
+        return mixer_ && media::MixerControls(*mixer_, records_).setMute(media::kMasterMute, muted);
     }
 
 private:
-    bool details(MIXERCONTROLDETAILS_BOOLEAN& value, DWORD flags, bool write) {
-        MIXERCONTROLDETAILS request{};
-        request.cbStruct = sizeof request;
-        request.dwControlID = controlId_;
-        request.cChannels = 1;
-        request.cbDetails = sizeof value;
-        request.paDetails = &value;
-        const auto object = reinterpret_cast<HMIXEROBJ>(mixer_);
-        const MMRESULT result = write ? mixerSetControlDetails(object, &request, flags)
-                                      : mixerGetControlDetailsA(object, &request, flags);
-        return result == MMSYSERR_NOERROR;
-    }
-
-    HMIXER mixer_ = nullptr;
-    DWORD controlId_ = 0;
-    bool found_ = false;
+    std::unique_ptr<media::WinmmMixer> mixer_;
+    media::MixerRecords records_{};
 };
 
 } // namespace

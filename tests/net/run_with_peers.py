@@ -130,12 +130,16 @@ def main():
                 print("run_with_peers: " + error, file=sys.stderr)
                 return 1
             env["LUMOX_PEER_%s_PORT" % kind.upper()] = str(port)
+        # A group of its own, so that a program that hangs is stopped together with what it
+        # started (a crash debugger holds our output pipes and CTest would wait for it).
+        program = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
+                                   start_new_session=True)
         try:
-            return subprocess.run(command, env=env, stdin=subprocess.DEVNULL,
-                                  timeout=args.timeout).returncode
+            return program.wait(timeout=args.timeout)
         except subprocess.TimeoutExpired:
             print("run_with_peers: the program did not end within %g s" % args.timeout,
                   file=sys.stderr)
+            stop(program)
             return 1
     finally:
         for proc in peers:

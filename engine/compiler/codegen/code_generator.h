@@ -16,11 +16,14 @@
 #include "engine/compiler/syntax_tree.h"
 
 #include <list>
+#include <memory_resource>
 #include <string>
 
 namespace lumox::compiler {
 
-using InstructionList = std::list<Instruction>;
+// The compiler gives the list a pool of its own: one node per instruction, many erased by the
+// optimizer, all freed together.
+using InstructionList = std::pmr::list<Instruction>;
 
 class CodeGenerator {
 public:

@@ -2,14 +2,6 @@
 
 namespace lumox::compiler {
 
-bool Instruction::RefersToLabel() const {
-    return op == OP_JMP || op == OP_TRY || IsConditionalJump();
-}
-
-bool Instruction::IsConditionalJump() const {
-    return op == OP_JT || op == OP_JF || op == OP_JTRUTHY || op == OP_JFALSY;
-}
-
 std::uint32_t Instruction::Size() const {
     if (IsPseudo()) {
         return 0;

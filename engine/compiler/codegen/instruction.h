@@ -28,8 +28,8 @@ struct Instruction {
     bool IsPseudo() const { return op == kFunctionStart || op == kLabel; }
     bool IsLabel() const { return op == kLabel; }
     // JMP, JT, JF, JTRUTHY, JFALSY and TRY: the instructions that refer to a label.
-    bool RefersToLabel() const;
-    bool IsConditionalJump() const;
+    bool RefersToLabel() const { return op == OP_JMP || op == OP_TRY || IsConditionalJump(); }
+    bool IsConditionalJump() const { return op == OP_JT || op == OP_JF || op == OP_JTRUTHY || op == OP_JFALSY; }
     // Encoded size in bytes: the opcode byte and its operand; 0 for pseudo-instructions.
     std::uint32_t Size() const;
     // Cells the instruction adds to the value stack (negative when it removes them).

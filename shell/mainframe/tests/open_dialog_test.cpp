@@ -2,6 +2,7 @@
 // the movie filter, a chosen file's path lands in "Location:", and Cancel leaves the field as it
 // was. A second thread drives both dialogs with messages while this one runs them.
 #include "framework/tests/test_support.h"
+#include "hostlib/ui/testing/dialog_driver.h"
 #include "shell/mainframe/ansi_text.h"
 #include "shell/mainframe/open_dialog.h"
 
@@ -9,10 +10,8 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
 #include <dlgs.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -21,71 +20,10 @@
 namespace lumox::mainframe {
 namespace {
 
-std::string windowText(HWND window) {
-    char text[1024] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
-// A shown dialog-class window of this process that `accept` takes, waited for up to 5 s.
-struct DialogSearch {
-    std::function<bool(HWND)> accept;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK acceptDialog(HWND window, LPARAM data) {
-    auto& search = *reinterpret_cast<DialogSearch*>(data);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    char name[16] = {};
-    GetClassNameA(window, name, sizeof name);
-    if (process != GetCurrentProcessId() || std::string(name) != "#32770" || !IsWindowVisible(window) ||
-        !search.accept(window))
-        return TRUE;
-    search.found = window;
-    return FALSE;
-}
-
-HWND waitForDialog(std::function<bool(HWND)> accept) {
-    DialogSearch search{std::move(accept)};
-    for (int i = 0; i < 500 && !search.found; ++i) {
-        EnumWindows(acceptDialog, reinterpret_cast<LPARAM>(&search));
-        if (!search.found) Sleep(10);
-    }
-    return search.found;
-}
-
-// The names the file dialog's folder view lists, once it has listed any (up to 5 s).
-std::vector<std::string> listedNames(HWND fileDialog) {
-    std::vector<std::string> names;
-    for (int i = 0; i < 500 && names.empty(); ++i, Sleep(10)) {
-        HWND view = FindWindowExA(FindWindowExA(fileDialog, nullptr, "SHELLDLL_DefView", nullptr), nullptr,
-                                  WC_LISTVIEWA, nullptr);
-        const int count = view ? static_cast<int>(SendMessageA(view, LVM_GETITEMCOUNT, 0, 0)) : 0;
-        for (int item = 0; item < count; ++item) {
-            char text[MAX_PATH] = {};
-            LVITEMA request{};
-            request.iSubItem = 0;
-            request.pszText = text;
-            request.cchTextMax = sizeof text;
-            SendMessageA(view, LVM_GETITEMTEXTA, item, reinterpret_cast<LPARAM>(&request));
-            names.push_back(text);
-        }
-    }
-    return names;
-}
-
-std::vector<std::string> comboItems(HWND combo) {
-    std::vector<std::string> items;
-    const int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        char text[256] = {};
-        if (SendMessageA(combo, CB_GETLBTEXTLEN, i, 0) < static_cast<LRESULT>(sizeof text))
-            SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-        items.push_back(text);
-    }
-    return items;
-}
+using ui::testing::ComboItems;
+using ui::testing::ListedNames;
+using ui::testing::WaitForDialog;
+using ui::testing::WindowText;
 
 // What the driver saw; checked on the test's thread once both dialogs are gone.
 struct BrowseSeen {
@@ -114,16 +52,16 @@ private:
         if (thread_.joinable()) thread_.join();
     }
     void run() {
-        HWND open = waitForDialog([](HWND w) { return windowText(w) == "Open" && GetDlgItem(w, kOpenBrowseButton); });
+        HWND open = WaitForDialog([](HWND w) { return WindowText(w) == "Open" && GetDlgItem(w, kOpenBrowseButton); });
         if (!open) return;
         seen_.openDialog = true;
         SetDlgItemTextA(open, kOpenLocationEdit, initial_.c_str());
         PostMessageA(GetDlgItem(open, kOpenBrowseButton), BM_CLICK, 0, 0);
-        HWND file = waitForDialog([open](HWND w) { return GetWindow(w, GW_OWNER) == open; });
+        HWND file = WaitForDialog([open](HWND w) { return GetWindow(w, GW_OWNER) == open; });
         if (file) {
             seen_.fileDialog = true;
-            seen_.fileTypes = comboItems(GetDlgItem(file, cmb1));
-            seen_.listed = listedNames(file);
+            seen_.fileTypes = ComboItems(GetDlgItem(file, cmb1));
+            seen_.listed = ListedNames(file);
             if (pick_) {
                 HWND name = GetDlgItem(file, cmb13) ? GetDlgItem(file, cmb13) : GetDlgItem(file, edt1);
                 SetWindowTextA(name, pick_->c_str());

@@ -2,7 +2,7 @@
 // from script source, a test movie whose scenario plays the movie's part, optionally a package
 // key), plays it under Wine and reads the stand-in's log and the trace file (LUMOX_TRACE). This program is also the
 // "other program" that calls scripts through WM_COPYDATA and the taskbar that closes the player.
-#include "shell/app/tests/player_run.h"
+#include "shell/app/tests/packaged_app.h"
 #include "shell/package/test_host.h"
 #include "shell/package/win32_host_system.h"
 
@@ -25,6 +25,7 @@ namespace {
 using package::readWholeFile;
 using package::writeWholeFile;
 using test::fromBuildTree;
+using test::splitLines;
 
 const std::string kPack = fromBuildTree(LUMOX_PACK_EXE);
 const std::string kPlayer = fromBuildTree(LUMOX_PLAYER_EXE);
@@ -33,20 +34,6 @@ const std::string kMarker = fromBuildTree(LUMOX_MARKER_EXE);
 
 std::string movieFile(const std::string& name) {
     return fromBuildTree(LUMOX_MOVIE_FOLDER) + "bridge_e2e_movie_" + name + ".swf";
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
 }
 
 // A log field as it was before the log escaped it.
@@ -80,35 +67,16 @@ protected:
 
     // Builds app.exe from the modules and the movie.
     std::string pack(const std::string& movie) {
-        EXPECT_TRUE(CopyFileA(movieFile(movie).c_str(), (dir_ + "files\\Movies\\Main.swf").c_str(), FALSE)) << movieFile(movie);
-        std::string moduleList;
-        for (const auto& [name, source] : modules) {
-            writeWholeFile(dir_ + name + ".lxs", source);
-            moduleList += std::string(moduleList.empty() ? "" : ", ") + "\"" + name + "\": \"" + name + ".lxs\"";
-        }
-        const std::string keyField = packageKey.empty() ? "" : R"("packageKey": ")" + packageKey + R"(", )";
-        writeWholeFile(dir_ + "app.json", R"({"identifier": ")" + key_ + R"(/Profile", )" + keyField + R"("settings": {"applicationName": "Bridge", "caption": "Bridge"},
-            "mainMovie": "Movies/Main.swf", "files": "files", "compression": 0, "modules": {)" +
-                                              moduleList + "}}");
-        const std::string exe = dir_ + "app.exe";
-        EXPECT_EQ(test::runTool(kPack, "\"" + dir_ + "app.json\" -o \"" + exe + "\" --player \"" + kPlayer + "\"", dir_ + "pack.log"), 0u)
-            << readWholeFile(dir_ + "pack.log");
-        return exe;
+        return test::buildPackage(kPack, kPlayer, dir_,
+                                  {key_ + "/Profile", "Bridge", movieFile(movie), modules, packageKey});
     }
 
     // Plays the package; `watch` runs every few milliseconds while it runs.
     test::WatchedRun play(const std::string& exe, const std::function<void(DWORD)>& watch = nullptr,
-                          const std::vector<std::pair<const char*, std::string>>& extra = {}) {
+                          std::vector<std::pair<const char*, std::string>> extra = {}) {
         DeleteFileA(logFile().c_str());
-        DeleteFileA((dir_ + "trace.txt").c_str());
-        test::ChildEnvironment env;
-        env.set("TMP", dir_ + "tmp");
-        env.set("TEMP", dir_ + "tmp");
-        env.set("LUMOX_TRACE", dir_ + "trace.txt");
-        env.set("LUMOX_STANDIN_LOG", logFile());
-        env.set("LUMOX_MARKER_FOLDER", dir_ + "markers");
-        for (const auto& [name, value] : extra) env.set(name, value);
-        return test::runWatched(exe, "", watch);
+        extra.push_back({"LUMOX_MARKER_FOLDER", dir_ + "markers"});
+        return test::playPackage(exe, {dir_ + "tmp", dir_ + "trace.txt", logFile()}, watch, extra);
     }
 
     std::string logFile() const { return dir_ + "standin.log"; }

@@ -2,7 +2,7 @@
 // file of their own), the lumox tool runs the sending scripts, and this program plays the other
 // program that holds a mapping of the channel's name or sends raw WM_COPYDATA.
 #include "hostlib/system/copy_data_block.h"
-#include "shell/app/tests/player_run.h"
+#include "shell/app/tests/packaged_app.h"
 #include "shell/package/test_host.h"
 #include "shell/package/win32_host_system.h"
 
@@ -24,25 +24,12 @@ namespace {
 using package::readWholeFile;
 using package::writeWholeFile;
 using test::fromBuildTree;
+using test::splitLines;
 
 const std::string kPack = fromBuildTree(LUMOX_PACK_EXE);
 const std::string kPlayer = fromBuildTree(LUMOX_PLAYER_EXE);
 const std::string kTool = fromBuildTree(LUMOX_TOOL_EXE);
 const std::string kMovie = fromBuildTree(LUMOX_CHANNEL_MOVIE);
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
 
 // Script text with every CHANNEL replaced by `name`, quoted.
 std::string withChannel(std::string text, const std::string& name) {
@@ -90,29 +77,14 @@ protected:
 
     // Builds <name>\app.exe whose Initialize module is `initialize`.
     std::string pack(const std::string& name, const std::string& initialize) {
-        const std::string folder = dir_ + name + "\\";
-        for (const std::string& sub : {folder, folder + "files", folder + "files\\Movies"}) CreateDirectoryA(sub.c_str(), nullptr);
-        EXPECT_TRUE(CopyFileA(kMovie.c_str(), (folder + "files\\Movies\\Main.swf").c_str(), FALSE)) << kMovie;
-        writeWholeFile(folder + "Initialize.lxs", initialize);
-        writeWholeFile(folder + "app.json", R"({"identifier": ")" + key_ + "/" + name +
-                                                R"(", "settings": {"applicationName": "Channel", "caption": "Channel"},
-            "mainMovie": "Movies/Main.swf", "files": "files", "compression": 0,
-            "modules": {"Initialize": "Initialize.lxs"}})");
-        const std::string exe = folder + "app.exe";
-        EXPECT_EQ(test::runTool(kPack, "\"" + folder + "app.json\" -o \"" + exe + "\" --player \"" + kPlayer + "\"",
-                                folder + "pack.log"), 0u)
-            << readWholeFile(folder + "pack.log");
-        return exe;
+        return test::buildPackage(kPack, kPlayer, dir_ + name + "\\",
+                                  {key_ + "/" + name, "Channel", kMovie, {{"Initialize", initialize}}, ""});
     }
 
     // Plays a package with its trace in <name>.trace; `watch` runs every few milliseconds.
     test::WatchedRun play(const std::string& name, const std::string& exe, const std::function<void(DWORD)>& watch) {
-        test::ChildEnvironment env;
-        env.set("TMP", dir_ + "tmp");
-        env.set("TEMP", dir_ + "tmp");
-        env.set("LUMOX_TRACE", dir_ + name + ".trace");
-        env.set("LUMOX_STANDIN_LOG", dir_ + name + ".standin");
-        return test::runWatched(exe, "", watch, 120000);
+        return test::playPackage(exe, {dir_ + "tmp", dir_ + name + ".trace", dir_ + name + ".standin"}, watch, {},
+                                 120000);
     }
     std::vector<std::string> traced(const std::string& name) const { return splitLines(readWholeFile(dir_ + name + ".trace")); }
     bool hasTraced(const std::string& name, const std::string& line) const {

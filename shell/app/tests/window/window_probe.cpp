@@ -13,6 +13,11 @@
 //                                  the player
 //   window-probe menu              the rectangle of the open popup menu; exit code 1 when none
 //   window-probe box               the caption and text of the message box shown; 1 when none
+//   window-probe children TITLE CLASS
+//                                  the windows of that class inside the visible top-level window
+//                                  with that title, one line each: their rectangle (screen
+//                                  pixels) and whether they are visible; exit code 1 when the
+//                                  top-level window is not there
 //   window-probe import TITLE MODULE DLL FUNCTION
 //                                  in the process of that window: the name of the module that
 //                                  MODULE's import of DLL!FUNCTION leads into now (a redirected
@@ -152,6 +157,33 @@ int importTarget(const char* title, const char* moduleName, const char* dll, con
     return address ? 0 : 1;
 }
 
+struct ChildSearch {
+    const char* className;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK collectChild(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<ChildSearch*>(data);
+    char name[256] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (lstrcmpiA(name, search->className) == 0) search->found.push_back(window);
+    return TRUE;
+}
+
+int children(const char* title, const char* className) {
+    HWND window = findWindow(title);
+    if (!window) return 1;
+    ChildSearch search{className, {}};
+    EnumChildWindows(window, collectChild, reinterpret_cast<LPARAM>(&search));
+    for (HWND child : search.found) {
+        RECT rect{};
+        GetWindowRect(child, &rect);
+        std::printf("left=%ld top=%ld right=%ld bottom=%ld visible=%d\n", rect.left, rect.top, rect.right, rect.bottom,
+                    IsWindowVisible(child) ? 1 : 0);
+    }
+    return 0;
+}
+
 COLORREF backdropColour = 0;
 
 LRESULT CALLBACK backdropProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -201,9 +233,10 @@ int main(int count, char** arguments) {
     if (command == "close" && count == 3) return close(arguments[2]);
     if (command == "menu" && count == 2) return menu();
     if (command == "box" && count == 2) return box();
+    if (command == "children" && count == 4) return children(arguments[2], arguments[3]);
     if (command == "import" && count == 6) return importTarget(arguments[2], arguments[3], arguments[4], arguments[5]);
     if (command == "map" && count == 11) return map(arguments + 2);
     if (command == "backdrop" && count == 8) return backdrop(arguments + 2);
-    std::fprintf(stderr, "usage: window-probe info|close|menu|box|import|map|backdrop ...\n");
+    std::fprintf(stderr, "usage: window-probe info|close|menu|box|children|import|map|backdrop ...\n");
     return 2;
 }

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Runs one win32 test program with a PulseAudio server of its own as the audio device:
-#   with-pulseaudio.sh WINE_ENV PROGRAM [ARG ...]
+# Runs a command (a Wine program through "wine", or a test script that starts some) with a
+# PulseAudio server of its own as the audio device:
+#   with-pulseaudio.sh WINE_ENV COMMAND [ARG ...]
 # The server has a null sink as its only (and default) sink, lives in a private runtime folder
-# and home, never exits while idle, and is stopped when the program ends, whatever happens.
+# and home, never exits while idle, and is stopped when the command ends, whatever happens.
 # Wine picks its PulseAudio driver when a server answers; the ALSA driver is switched off for
-# this program only, so that a server that does not answer gives no devices instead of the
-# tree's null ALSA devices. The program learns the sink's description from LUMOX_TEST_SINK.
+# the command's Wine programs only, so that a server that does not answer gives no devices
+# instead of the tree's null ALSA devices. The command finds the server's variables exported,
+# the sink's description in LUMOX_TEST_SINK and the source that records what the sink plays
+# (for parec) in LUMOX_TEST_SINK_MONITOR.
 set -uo pipefail
 wine_env=$1; shift
 
@@ -25,6 +28,7 @@ mkdir -p "$work/run" "$work/home"
 socket="$work/run/native"
 sink=lumox_speakers
 export LUMOX_TEST_SINK=LumoxTestSpeakers
+export LUMOX_TEST_SINK_MONITOR="$sink.monitor"
 printf 'autospawn = no\n' >"$work/client.conf"
 
 # Nothing of the machine's: no default script, no configuration, state or session bus of the
@@ -59,7 +63,8 @@ if [ -z "$ready" ] || ! pactl set-default-sink "$sink" >/dev/null 2>&1; then
 fi
 
 . "$wine_env"
+export LUMOX_EXTRA_DLL_OVERRIDES="${LUMOX_EXTRA_DLL_OVERRIDES:+$LUMOX_EXTRA_DLL_OVERRIDES;}winealsa.drv=d"
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv=d"
-wine "$@"
+"$@"
 rc=$?
 exit "$rc"
