@@ -7,8 +7,12 @@
 // frame, control, control file or temporary folder — and RunPlayerEvent calls directly.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace lumox {
 
@@ -46,6 +50,14 @@ public:
     virtual std::wstring controlFile() const = 0;
     // The run's temporary folder, ending with the separator.
     virtual std::string temporaryFolder() const = 0;
+    // The inflated data of a packaged resource of the running executable (a MENUS tree, say),
+    // its name matched without regard to letter case; none when the package has no such
+    // resource or it does not inflate. A host without a package answers none.
+    virtual std::optional<std::vector<std::uint8_t>> packagedResource(std::string_view type, std::string_view name) {
+        (void)type;
+        (void)name;
+        return std::nullopt;
+    }
 
     // Runs `call` as a script handler of `engine`: counted as a script call in progress (a close
     // request waits for it, a Lumox_Quit reached inside ends the context only once the outermost

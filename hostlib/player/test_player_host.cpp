@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -22,6 +23,12 @@ std::string newTemporaryFolder() {
         if (CreateDirectoryA(folder.c_str(), nullptr)) return folder + "\\";
     }
     return {};
+}
+
+std::string ResourceKey(std::string_view type, std::string_view name) {
+    std::string key = std::string(type) + "/" + std::string(name);
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return key;
 }
 
 } // namespace
@@ -50,6 +57,17 @@ TestPlayerHost::~TestPlayerHost() {
 
 bool TestPlayerHost::ready() const {
     return frame_.handle() != nullptr && control_.handle() != nullptr && !temporaryFolder_.empty();
+}
+
+std::optional<std::vector<std::uint8_t>> TestPlayerHost::packagedResource(std::string_view type,
+                                                                          std::string_view name) {
+    const auto found = resources_.find(ResourceKey(type, name));
+    if (found == resources_.end()) return std::nullopt;
+    return found->second;
+}
+
+void TestPlayerHost::setPackagedResource(std::string_view type, std::string_view name, std::vector<std::uint8_t> data) {
+    resources_[ResourceKey(type, name)] = std::move(data);
 }
 
 EventOutcome TestPlayerHost::runEvent(Engine& engine, const PlayerEvent& call) {

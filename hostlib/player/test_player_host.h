@@ -9,6 +9,7 @@
 #include "framework/window/frame_window.h"
 #include "hostlib/player/player_host.h"
 
+#include <map>
 #include <string>
 
 namespace lumox::testing {
@@ -29,6 +30,11 @@ public:
     std::wstring controlFile() const override { return controlFile_; }
     std::string temporaryFolder() const override { return temporaryFolder_; }
     EventOutcome runEvent(Engine& engine, const PlayerEvent& call) override;
+    // What setPackagedResource gave for that type and name (in any letter case).
+    std::optional<std::vector<std::uint8_t>> packagedResource(std::string_view type, std::string_view name) override;
+
+    // A packaged resource the host answers from now on, as the inflated data.
+    void setPackagedResource(std::string_view type, std::string_view name, std::vector<std::uint8_t> data);
 
     // How many calls went through runEvent.
     int eventsRun() const { return eventsRun_; }
@@ -40,6 +46,7 @@ private:
     std::wstring controlFile_;
     std::string temporaryFolder_;
     int eventsRun_ = 0;
+    std::map<std::string, std::vector<std::uint8_t>> resources_;  // by "TYPE/NAME" in capitals
 };
 
 } // namespace lumox::testing

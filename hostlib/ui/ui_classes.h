@@ -1,4 +1,4 @@
-// The user-interface family: dialogues and font objects.
+// The user-interface family: dialogues, font objects and menus.
 #pragma once
 
 namespace lumox {

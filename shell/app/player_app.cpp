@@ -10,6 +10,7 @@
 #include "shell/objects/custom_cursor.h"
 #include "shell/objects/shell_classes.h"
 #include "engine/context/environment_context.h"
+#include "hostlib/ui/menu_commands.h"
 #include "shell/package/win32_registry_profile.h"
 #include "shell/package/win32_resources.h"
 
@@ -154,6 +155,10 @@ bool PlayerApp::startNormally() {
     window_.traceSink = [this]() -> TraceSink* { return traceFile_.get(); };
     window_.onClosing = [this] { traceFile_.reset(); };
     connectShellObjects();
+    // The script menus' commands, pop-ups and accelerators.
+    window_.menuCommand = ui::RunMenuCommand;
+    window_.menuPopupOpening = ui::UpdateMenuPopup;
+    window_.menuAccelerators = ui::TranslateMenuAccelerators;
     if (window_.start(*this, run_->settings, run_->movieList, run_->temporaryFolder->path())) return true;
     // Ended during start-up (a start-up module that returned false, say): the frame and its
     // control go now, while OLE is still up.

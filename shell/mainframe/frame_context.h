@@ -44,6 +44,13 @@ struct FrameContext {
     std::function<const std::vector<std::uint8_t>*(std::string_view name)> moduleResource;
     std::function<ScriptContext*()> createContext;
     std::function<TraceSink*()> traceSink;
+
+    // The script menus: a WM_COMMAND id (true when it was one of theirs and has been handled),
+    // a pop-up about to open, and a key message offered to their accelerator tables before the
+    // frame's own (true when one took it).
+    std::function<bool(UINT id)> menuCommand;
+    std::function<void(HMENU popup)> menuPopupOpening;
+    std::function<bool(HWND frame, MSG& message)> menuAccelerators;
 };
 
 } // namespace lumox::mainframe

@@ -2,6 +2,8 @@
 
 #include "engine/context/script_context.h"
 #include "shell/mainframe/main_frame.h"
+#include "shell/package/blob_resource.h"
+#include "shell/package/win32_resources.h"
 
 namespace lumox::mainframe {
 
@@ -13,6 +15,12 @@ framework::FrameWindow& FramePlayerHost::mainFrame() { return frame_; }
 framework::CShockwaveFlash& FramePlayerHost::control() { return frame_.control; }
 
 std::wstring FramePlayerHost::controlFile() const { return frame_.flashPlayerFile; }
+
+std::optional<std::vector<std::uint8_t>> FramePlayerHost::packagedResource(std::string_view type,
+                                                                           std::string_view name) {
+    package::Win32Resources resources;
+    return package::loadBlobResource(resources, type, name, nullptr);
+}
 
 EventOutcome FramePlayerHost::runEvent(Engine& engine, const PlayerEvent& call) {
     bridge::Bridge& bridge = frame_.bridge();

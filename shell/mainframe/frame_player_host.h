@@ -21,6 +21,8 @@ public:
     std::wstring controlFile() const override;
     std::string temporaryFolder() const override { return temporaryFolder_; }
     EventOutcome runEvent(Engine& engine, const PlayerEvent& call) override;
+    // From the executable's own resources, inflated from their SM blobs.
+    std::optional<std::vector<std::uint8_t>> packagedResource(std::string_view type, std::string_view name) override;
 
 private:
     CMainFrame& frame_;

@@ -181,13 +181,25 @@ void CMainFrame::installHandlers() {
         if ((wParam & 0xFFF0) == SC_SCREENSAVE && (settings().systemLocks & 0x100)) return LRESULT(0);
         return Default();
     });
-    on(WM_COMMAND, [this](WPARAM wParam, LPARAM) {
+    on(WM_COMMAND, [this](WPARAM wParam, LPARAM lParam) {
         if (LOWORD(wParam) == kCommandFileOpen && noPackagedMovie) {
             openMovie();
             return LRESULT(0);
         }
+        // Menus and accelerators (no control's notification): a script menu's command runs its
+        // handler as a script call, so a close request waits for it.
+        if (lParam == 0 && context_.menuCommand && context_.menuCommand(LOWORD(wParam))) return LRESULT(0);
         return Default();
     });
+    on(WM_INITMENUPOPUP, [this](WPARAM wParam, LPARAM lParam) {
+        if (!HIWORD(lParam) && context_.menuPopupOpening) context_.menuPopupOpening(reinterpret_cast<HMENU>(wParam));
+        return Default();
+    });
+}
+
+bool CMainFrame::PreTranslateMessage(MSG& message) {
+    if (context_.menuAccelerators && context_.menuAccelerators(handle(), message)) return true;
+    return FrameWindow::PreTranslateMessage(message);
 }
 
 void CMainFrame::close() {

@@ -74,6 +74,9 @@ public:
 
     const package::SettingsRecord& settings() const { return *context_.settings; }
 
+    // The script menus' accelerators, then the frame's own table and the control.
+    bool PreTranslateMessage(MSG& message) override;
+
 protected:
     bool onCreated() override;
 

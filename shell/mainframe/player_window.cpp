@@ -49,6 +49,9 @@ bool PlayerWindow::start(framework::WinApp& app, package::SettingsRecord& settin
     context.onClosing = onClosing;
     context.onMovieLoaded = onMovieLoaded;
     context.customCursor = customCursor;
+    context.menuCommand = menuCommand;
+    context.menuPopupOpening = menuPopupOpening;
+    context.menuAccelerators = menuAccelerators;
     context.onSessionEnd = [this, &app] {
         sessionEnding_ = true;
         app.ExitInstance();

@@ -65,6 +65,10 @@ public:
     std::function<ScriptContext*()> createContext;
     std::function<TraceSink*()> traceSink;
     std::function<void()> onClosing;
+    // Slots of the script menus, handed to the frame as they are (FrameContext).
+    std::function<bool(UINT id)> menuCommand;
+    std::function<void(HMENU popup)> menuPopupOpening;
+    std::function<bool(HWND frame, MSG& message)> menuAccelerators;
 
     // The application's idle pass: one module queued by Lumox_AsynRun; true while more remain.
     bool onIdle() { return frame_ ? frame_->runQueuedModule() : false; }

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <set>
@@ -161,6 +162,64 @@ void readModules(const Json& value, const fs::path& base, ApplicationDescription
     }
 }
 
+bool flag(const Json& value, const std::string& field) {
+    if (!value.is_boolean()) fail(field, "must be true or false");
+    return value.get<bool>();
+}
+
+// One menu item: its texts, its flags, and for a sub-menu its children (an item with children is
+// a sub-menu; "subMenu": true makes one without).
+ui::MenuTreeItem readMenuItem(const Json& value, const std::string& field, std::size_t depth) {
+    if (!value.is_object()) fail(field, "a menu item is an object");
+    ui::MenuTreeItem item;
+    bool subMenu = false, childrenGiven = false;
+    const std::pair<const char*, std::uint32_t> flags[] = {
+        {"separator", ui::kMenuItemSeparator}, {"disabled", ui::kMenuItemDisabled}, {"checked", ui::kMenuItemChecked},
+        {"grayed", ui::kMenuItemGrayed}, {"default", ui::kMenuItemDefault}};
+    for (const auto& entry : value.items()) {
+        const std::string& key = entry.key();
+        const Json& part = entry.value();
+        const std::string name = field + "." + key;
+        const auto named = std::find_if(std::begin(flags), std::end(flags), [&](const auto& f) { return key == f.first; });
+        if (key == "caption") item.caption = ansiText(part, name);
+        else if (key == "command") item.commandName = ansiText(part, name);
+        else if (key == "icon") item.iconFile = ansiText(part, name);
+        else if (key == "subMenu") subMenu = flag(part, name);
+        else if (named != std::end(flags)) item.flags |= flag(part, name) ? named->second : 0;
+        else if (key == "children") childrenGiven = true;
+        else fail(name, "is not a menu item field");
+    }
+    if (childrenGiven) {
+        if (value.contains("subMenu") && !subMenu) fail(field + ".children", "belongs to a sub-menu");
+        subMenu = true;
+        const Json& children = value["children"];
+        if (!children.is_array()) fail(field + ".children", "must be a list of menu items");
+        if (depth + 1 > ui::kMaxMenuTreeDepth) fail(field + ".children", "nests deeper than " + std::to_string(ui::kMaxMenuTreeDepth) + " levels");
+        for (std::size_t i = 0; i < children.size(); ++i)
+            item.children.push_back(readMenuItem(children[i], field + ".children[" + std::to_string(i) + "]", depth + 1));
+    }
+    if (subMenu) item.flags |= ui::kMenuItemSubMenu;
+    return item;
+}
+
+void readMenus(const Json& value, ApplicationDescription& out) {
+    for (const auto& [key, tree] : object(value, "menus").items()) {
+        const std::string field = "menus." + key;
+        if (key.empty() || key.size() > 255) fail(field, "a menu name has 1 to 255 characters");
+        for (char c : key) {
+            if (c < 0x20 || c > 0x7E) fail(field, "a menu name is printable ASCII");
+        }
+        if (key[0] == '#' || key.front() == ' ' || key.back() == ' ') fail(field, "a menu name neither starts with '#' nor starts or ends with a space");
+        for (const auto& existing : out.menus) {
+            if (package::equalsIgnoringCase(existing.name, key)) fail(field, "names the same menu as '" + existing.name + "'");
+        }
+        if (!tree.is_array()) fail(field, "must be a list of menu items");
+        MenuSource menu{key, {}};
+        for (std::size_t i = 0; i < tree.size(); ++i) menu.items.push_back(readMenuItem(tree[i], field + "[" + std::to_string(i) + "]", 1));
+        out.menus.push_back(std::move(menu));
+    }
+}
+
 void readMasks(const Json& value, const fs::path& base, ApplicationDescription& out) {
     for (const auto& [key, item] : object(value, "masks").items()) {
         const std::string field = "masks." + key;
@@ -219,6 +278,8 @@ ApplicationDescription read(const Json& root, const fs::path& base) {
             out.filesFolder = pathText(existingPath(item, key, base, true));
         } else if (key == "modules") {
             readModules(item, base, out);
+        } else if (key == "menus") {
+            readMenus(item, out);
         } else if (key == "aboutBitmap") {
             out.aboutBitmap = pathText(existingPath(item, key, base, false));
         } else if (key == "masks") {

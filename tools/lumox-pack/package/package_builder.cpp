@@ -1,6 +1,7 @@
 #include "tools/lumox-pack/package/package_builder.h"
 
 #include "hostlib/crypto/builtin_keys.h"
+#include "hostlib/ui/menu_tree.h"
 #include "shell/package/application_identifier.h"
 #include "shell/package/binary_file.h"
 #include "shell/package/file_store_writer.h"
@@ -144,6 +145,12 @@ ResourceTree packageResources(const ApplicationDescription& d, ResourceTree tree
         const std::optional<Bytes> bytes = loadModule(module.path, error);
         if (!bytes) fail("field 'modules." + module.name + "': " + error);
         tree.put({ResourceKey::text(kModuleType), ResourceKey::text(module.name), 0, 0, package::makeBlob(*bytes)});
+    }
+
+    for (const MenuSource& menu : d.menus) {
+        ui::MenuTree record;
+        record.items = menu.items;
+        tree.put({ResourceKey::text(kMenuType), ResourceKey::text(menu.name), 0, 0, package::makeBlob(ui::WriteMenuTree(record))});
     }
     return tree;
 }

@@ -2,6 +2,7 @@
 
 #include "hostlib/crypto/builtin_keys.h"
 #include "hostlib/crypto/md5.h"
+#include "hostlib/ui/menu_tree.h"
 #include "shell/package/application_identifier.h"
 #include "shell/package/blob_resource.h"
 #include "shell/package/byte_reader.h"
@@ -94,6 +95,26 @@ const char* flashKindName(package::FlashPlayerKind kind) {
     return "unknown";
 }
 
+// A menu tree in the shape the description gives it: texts that are not empty, flags that are
+// set, and the children of every sub-menu.
+Json menuItemsJson(const std::vector<ui::MenuTreeItem>& items) {
+    Json list = Json::array();
+    for (const ui::MenuTreeItem& item : items) {
+        Json entry = Json::object();
+        if (!item.caption.empty()) entry["caption"] = text(item.caption);
+        if (!item.commandName.empty()) entry["command"] = text(item.commandName);
+        if (!item.iconFile.empty()) entry["icon"] = text(item.iconFile);
+        for (const auto& [name, bit] : {std::pair{"separator", ui::kMenuItemSeparator}, std::pair{"disabled", ui::kMenuItemDisabled},
+                                        std::pair{"checked", ui::kMenuItemChecked}, std::pair{"grayed", ui::kMenuItemGrayed},
+                                        std::pair{"default", ui::kMenuItemDefault}}) {
+            if (item.flags & bit) entry[name] = true;
+        }
+        if (item.isSubMenu()) entry["children"] = menuItemsJson(item.children);
+        list.push_back(entry);
+    }
+    return list;
+}
+
 } // namespace
 
 std::optional<Json> listPackage(const std::string& executable, const ListOptions& options, std::string& error) {
@@ -150,6 +171,7 @@ std::optional<Json> listPackage(const std::string& executable, const ListOptions
         }
     }
     Json modules = Json::object();
+    Json menus = Json::object();
     Json inventory = Json::array();
     for (const ResourceItem* item : tree->sorted()) {
         Json entry{{"type", item->type.display()}, {"name", item->name.display()}, {"language", item->language},
@@ -159,9 +181,16 @@ std::optional<Json> listPackage(const std::string& executable, const ListOptions
             if (module.data) modules[item->name.display()] = contentJson(*module.data);
             else problems.push_back("LUMOX " + item->name.display() + ": " + module.error);
         }
+        if (item->type.matches(ResourceKey::text(kMenuType))) {
+            const package::InflatedBlob blob = package::inflateBlob(item->data);
+            const ui::MenuTreeReading menu = blob.data ? ui::ReadMenuTree(*blob.data) : ui::MenuTreeReading{};
+            if (menu.tree) menus[item->name.display()] = menuItemsJson(menu.tree->items);
+            else problems.push_back("MENUS " + item->name.display() + ": " + (blob.data ? menu.error : blob.error));
+        }
         inventory.push_back(entry);
     }
     out["modules"] = modules;
+    if (!menus.empty()) out["menus"] = menus;
     out["resources"] = inventory;
 
     ListingHost host;

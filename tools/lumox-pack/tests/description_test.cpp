@@ -103,6 +103,59 @@ TEST_F(Description, FaultsNameTheFieldAndTheReason) {
     }
 }
 
+TEST_F(Description, MenusAreNamedTreesOfItems) {
+    const DescriptionResult r = parse(R"({"identifier": "a", "menus": {
+        "Main": [{"caption": "File", "children": [
+                     {"caption": "Save\tCTRL+S", "command": "save", "icon": "icons/save.ico", "checked": true, "default": true},
+                     {"separator": true},
+                     {"caption": "Quit", "command": "quit", "grayed": true, "disabled": false}]},
+                 {"caption": "Empty", "subMenu": true}],
+        "Tray": []}})");
+    ASSERT_TRUE(r.description) << r.error;
+    const auto& menus = r.description->menus;
+    ASSERT_EQ(menus.size(), 2u);
+    EXPECT_EQ(menus[0].name, "Main");
+    EXPECT_TRUE(menus[1].items.empty());
+    ASSERT_EQ(menus[0].items.size(), 2u);
+    const ui::MenuTreeItem& file = menus[0].items[0];
+    EXPECT_EQ(file.flags, ui::kMenuItemSubMenu);
+    ASSERT_EQ(file.children.size(), 3u);
+    EXPECT_EQ(file.children[0], (ui::MenuTreeItem{ui::kMenuItemChecked | ui::kMenuItemDefault, "save", "Save\tCTRL+S", "icons/save.ico", {}}));
+    EXPECT_EQ(file.children[1].flags, ui::kMenuItemSeparator);
+    EXPECT_EQ(file.children[2].flags, ui::kMenuItemGrayed);
+    EXPECT_EQ(menus[0].items[1].flags, ui::kMenuItemSubMenu);
+}
+
+TEST_F(Description, MenuFaultsNameTheField) {
+    std::string deep = R"({"caption": "leaf"})";
+    for (std::size_t i = 0; i < ui::kMaxMenuTreeDepth; ++i) deep = R"({"caption": "level", "children": [)" + deep + "]}";
+    const struct {
+        std::string menus;
+        std::string message;
+    } cases[] = {
+        {R"([])", "field 'menus': must be an object"},
+        {R"({"Main": {}})", "field 'menus.Main': must be a list of menu items"},
+        {R"({"Main": [5]})", "field 'menus.Main[0]': a menu item is an object"},
+        {R"({"Main": [{"captoin": "x"}]})", "field 'menus.Main[0].captoin': is not a menu item field"},
+        {R"({"Main": [{"children": [{"chekced": true}]}]})", "field 'menus.Main[0].children[0].chekced': is not a menu item field"},
+        {R"({"Main": [{"checked": 1}]})", "field 'menus.Main[0].checked': must be true or false"},
+        {R"({"Main": [{"caption": "中"}]})", "field 'menus.Main[0].caption': holds a character the ANSI code page cannot show"},
+        {R"({"Main": [{"command": 3}]})", "field 'menus.Main[0].command': must be a text"},
+        {R"({"Main": [{"children": 3}]})", "field 'menus.Main[0].children': must be a list of menu items"},
+        {R"({"Main": [{"subMenu": false, "children": []}]})", "field 'menus.Main[0].children': belongs to a sub-menu"},
+        {R"({"Main": [)" + deep + "]}", "field 'menus.Main[0]"},
+        {R"({"#1": []})", "field 'menus.#1': a menu name neither starts with '#'"},
+        {R"({"Main": [], "MAIN": []})", "field 'menus.MAIN': names the same menu as 'Main'"},
+    };
+    for (const auto& c : cases) {
+        const DescriptionResult r = parse(R"({"identifier": "a", "menus": )" + c.menus + "}");
+        EXPECT_FALSE(r.description) << c.menus;
+        EXPECT_EQ(r.error.rfind(c.message, 0), 0u) << c.menus << "\n gave: " << r.error;
+    }
+    const DescriptionResult tooDeep = parse(R"({"identifier": "a", "menus": {"Main": [)" + deep + "]}}");
+    EXPECT_NE(tooDeep.error.find("nests deeper than 32 levels"), std::string::npos) << tooDeep.error;
+}
+
 TEST_F(Description, TheFileNameLeadsTheMessage) {
     write("bad.json", R"({"identifier": 1})");
     const DescriptionResult r = readDescriptionFile(base_ / "bad.json");

@@ -110,6 +110,26 @@ const char* const kFullDescription = R"({
   "compression": 1
 })";
 
+TEST_F(Package, MenuTreesArePackagedInCapitalsAndListedAsDescribed) {
+    const std::string menus = R"({"Main": [{"caption": "File", "children": [
+            {"caption": "Save\tCTRL+S", "command": "save", "icon": "icons/save.ico", "checked": true, "default": true},
+            {"separator": true}, {"caption": "Quit", "command": "quit", "disabled": true, "grayed": true},
+            {"caption": "More", "children": [{"caption": "Caf\u00e9", "command": "cafe"}]}]},
+            {"caption": "Help", "command": "help"}],
+        "tray": []})";
+    const BuildReport report = build(R"({"identifier": "LumoxPackTest/Menus", "menus": )" + menus + "}");
+    ASSERT_TRUE(report.ok) << report.error;
+    const Json listed = list();
+    const Json described = Json::parse(menus);
+    ASSERT_TRUE(listed.contains("menus")) << listed.dump(2);
+    EXPECT_EQ(listed["menus"]["MAIN"], described["Main"]);
+    EXPECT_EQ(listed["menus"]["TRAY"], described["tray"]);
+    EXPECT_FALSE(listed.contains("problems")) << listed["problems"].dump();
+    int menuResources = 0;
+    for (const auto& resource : listed["resources"]) menuResources += resource["type"] == "MENUS";
+    EXPECT_EQ(menuResources, 2);
+}
+
 TEST_F(Package, ListingReproducesEveryFieldOfTheDescription) {
     const BuildReport report = build(kFullDescription);
     ASSERT_TRUE(report.ok) << report.error;
