@@ -1,0 +1,38 @@
+// Feeds arbitrary bytes to every decoder that reads image files from outside: the BMP decoder,
+// the packed-DIB validator and the PNG, JPEG and TIFF wrappers. Each must give an image or none,
+// never read or write outside its blocks, and stay within the pixel limit.
+#include "hostlib/image/bmp_codec.h"
+#include "hostlib/image/jpeg_codec.h"
+#include "hostlib/image/packed_dib.h"
+#include "hostlib/image/png_codec.h"
+#include "hostlib/image/tiff_codec.h"
+
+#include <cstdlib>
+
+using namespace lumox::image;
+
+namespace {
+
+void Check(const std::optional<DibImage>& image) {
+    if (!image) return;
+    // A decoded image is always consistent with its own header.
+    if (image->width < 1 || image->height < 1 || image->pixels.size() != image->stride() * image->height ||
+        image->pixels.size() > kMaxPixelBytes)
+        std::abort();
+    volatile std::uint8_t sink = 0;
+    for (std::int32_t y = 0; y < image->height; y += 97) sink = sink + PixelColour(*image, image->width - 1, y).red;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::uint8_t> input(data, size);
+    Warnings warnings;
+    Check(DecodeBmp(input));
+    Check(ImageFromDib(input));
+    Check(DecodePng(input, 0xFFFFFF, warnings));
+    Check(DecodeJpeg(input, warnings));
+    Check(DecodeTiff(input, 0, 0x808080, warnings));
+    if (TiffPageCount(input, warnings) > 1) Check(DecodeTiff(input, 1, 0, warnings));
+    return 0;
+}
