@@ -38,7 +38,7 @@ set(lumox_image_common
     -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-i686.cmake
     -DCMAKE_BUILD_TYPE=Release
     -DCMAKE_INSTALL_PREFIX=${lumox_image_prefix}
-    -DCMAKE_INSTALL_LIBDIR=lib
+    -DCMAKE_INSTALL_LIBDIR=${lumox_image_lib}
     -DCMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER}
     -DCMAKE_POLICY_DEFAULT_CMP0074=NEW
     -DZLIB_LIBRARY=${lumox_image_zlib}

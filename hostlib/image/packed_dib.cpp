@@ -63,10 +63,18 @@ std::optional<DibHeader> ReadHeader(std::span<const std::uint8_t> block) {
 struct Channel {
     std::uint32_t mask;
     int shift;
-    std::uint32_t max;
+    int bits;
+    // Narrow fields repeat their bits to fill the byte (5 bits abcde give abcdeabc), so that the
+    // largest value is 255; wide ones keep their top 8 bits.
     std::uint8_t of(std::uint32_t pixel) const {
         const std::uint32_t v = (pixel & mask) >> shift;
-        return static_cast<std::uint8_t>((static_cast<std::uint64_t>(v) * 255 + max / 2) / max);
+        std::uint64_t filled = 0;
+        int count = 0;
+        while (count < 8) {
+            filled = filled << bits | v;
+            count += bits;
+        }
+        return static_cast<std::uint8_t>(filled >> (count - 8));
     }
 };
 
@@ -76,7 +84,7 @@ std::optional<Channel> ChannelOf(std::uint32_t mask) {
     const int shift = std::countr_zero(mask);
     const std::uint32_t bits = mask >> shift;
     if ((bits & (bits + 1)) != 0) return std::nullopt;
-    return Channel{mask, shift, bits};
+    return Channel{mask, shift, std::popcount(bits)};
 }
 
 // Copies the source rows (stride `sourceStride`, bottom-up unless `topDown`) converting each
@@ -132,11 +140,11 @@ std::optional<DibImage> ImageFromDib(std::span<const std::uint8_t> block, std::o
     const std::uint64_t pixelStart = pixelOffset.value_or(paletteEnd);
     if (pixelStart < paletteEnd || pixelStart > block.size()) return std::nullopt;
 
-    Channel channels[3] = {{0xFF0000, 16, 255}, {0xFF00, 8, 255}, {0xFF, 0, 255}};
+    Channel channels[3] = {{0xFF0000, 16, 8}, {0xFF00, 8, 8}, {0xFF, 0, 8}};
     if (bits == 16 && h.compression == kBiRgb) {
-        channels[0] = {0x7C00, 10, 31};
-        channels[1] = {0x3E0, 5, 31};
-        channels[2] = {0x1F, 0, 31};
+        channels[0] = {0x7C00, 10, 5};
+        channels[1] = {0x3E0, 5, 5};
+        channels[2] = {0x1F, 0, 5};
     }
     if (h.compression == kBiBitfields) {
         for (int i = 0; i < 3; ++i) {

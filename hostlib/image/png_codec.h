@@ -6,7 +6,7 @@
 namespace lumox::image {
 
 // Every colour type and depth: palette images stay 1, 4 (from 2 too) or 8 bits, grey becomes
-// 8 bits with a grey ramp, 16-bit samples are scaled to 8, and anything with transparency
+// 8 bits with a grey ramp, 16-bit samples are scaled to 8 (rounded), and anything with transparency
 // (alpha, tRNS) is composed over the background into 24 bits (a palette's entries are composed
 // in place). None for a damaged file or one above the pixel limit.
 std::optional<DibImage> DecodePng(std::span<const std::uint8_t> file, ColourRef background, Warnings& warnings);

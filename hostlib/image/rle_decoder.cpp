@@ -3,7 +3,8 @@
 namespace lumox::image {
 namespace {
 
-void PutIndex(std::uint8_t* row, std::int64_t x, unsigned bits, unsigned index) {
+void PutIndex(std::uint8_t* row, std::int64_t x, std::int64_t pictureWidth, unsigned bits, unsigned index) {
+    if (x >= pictureWidth) return;
     if (bits == 8) {
         row[x] = static_cast<std::uint8_t>(index);
     } else {
@@ -19,7 +20,10 @@ bool DecodeRle(std::span<const std::uint8_t> data, unsigned bits, DibImage& imag
     std::size_t at = 0;
     std::int64_t x = 0;
     std::int64_t y = 0;  // from the bottom
-    const std::int64_t width = image.width;
+    // Encoders may code a row's padding too (ImageMagick does): runs may reach the end of the
+    // row's storage, and what falls past the picture's width is dropped.
+    const std::int64_t width = static_cast<std::int64_t>(image.stride()) * 8 / bits;
+    const std::int64_t pictureWidth = image.width;
     const std::int64_t height = image.height;
     auto row = [&] { return image.pixels.data() + static_cast<std::size_t>(y) * image.stride(); };
     while (at + 2 <= data.size()) {
@@ -31,7 +35,7 @@ bool DecodeRle(std::span<const std::uint8_t> data, unsigned bits, DibImage& imag
             std::uint8_t* r = row();
             for (unsigned i = 0; i < count; ++i) {
                 const unsigned index = bits == 8 ? code : (i % 2 ? code & 0xF : code >> 4);
-                PutIndex(r, x++, bits, index);
+                PutIndex(r, x++, pictureWidth, bits, index);
             }
             continue;
         }
@@ -56,7 +60,7 @@ bool DecodeRle(std::span<const std::uint8_t> data, unsigned bits, DibImage& imag
             std::uint8_t* r = row();
             for (unsigned i = 0; i < code; ++i) {
                 const unsigned index = bits == 8 ? data[at + i] : (i % 2 ? data[at + i / 2] & 0xF : data[at + i / 2] >> 4);
-                PutIndex(r, x++, bits, index);
+                PutIndex(r, x++, pictureWidth, bits, index);
             }
             at += bytes + (bytes % 2);
             break;

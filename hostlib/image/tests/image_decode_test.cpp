@@ -1,0 +1,116 @@
+// The decode table: every sample made with ImageMagick loads to the size and depth expected and
+// to the pixels ImageMagick itself decodes (made at test time by make-reference-decodes.sh),
+// in both trees.
+#include "hostlib/image/image_codecs.h"
+#include "hostlib/streams/byte_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace lumox::image {
+namespace {
+
+// The folders as the C library of this tree opens them (Wine sees the host's root as Z:).
+std::string HostPath(const std::string& path) {
+#ifdef _WIN32
+    return "Z:" + path;
+#else
+    return path;
+#endif
+}
+const std::string kSamples = HostPath(LUMOX_IMAGE_SAMPLES);
+const std::string kReferences = HostPath(LUMOX_IMAGE_REFERENCES);
+constexpr ColourRef kBackground = 0xCC6633;  // #3366CC, as the references are composed
+
+struct DecodeCase {
+    const char* file;
+    unsigned bitCount;
+    int tolerance;     // largest difference of a component from ImageMagick's decode
+    int page = 0;
+};
+
+class ImageDecodeTable : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(ImageDecodeTable, MatchesImageMagick) {
+    const DecodeCase& c = GetParam();
+    Warnings warnings;
+    LoadOptions options;
+    options.background = kBackground;
+    options.width = c.page;
+    const auto image = LoadImageFile(kSamples + "/" + c.file, options, warnings);
+    ASSERT_TRUE(image) << c.file;
+    EXPECT_EQ(image->width, 23);
+    EXPECT_EQ(image->height, 17);
+    EXPECT_EQ(image->bitCount, c.bitCount);
+    std::string reference = kReferences + "/" + c.file;
+    if (std::string(c.file).ends_with(".tif")) reference += "-p" + std::to_string(c.page);
+    const auto expected = streams::readBytesFromFile(reference + ".rgb");
+    ASSERT_TRUE(expected) << reference;
+    ASSERT_EQ(expected->size(), 23u * 17 * 3);
+    int worst = 0;
+    for (int y = 0; y < 17; ++y) {
+        for (int x = 0; x < 23; ++x) {
+            const PaletteEntry got = PixelColour(*image, x, y);
+            const std::uint8_t* want = expected->data() + (y * 23 + x) * 3;
+            worst = std::max({worst, std::abs(got.red - want[0]), std::abs(got.green - want[1]),
+                              std::abs(got.blue - want[2])});
+        }
+    }
+    EXPECT_LE(worst, c.tolerance) << c.file;
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, ImageDecodeTable, ::testing::Values(
+    DecodeCase{"bmp-1bit.bmp", 1, 0},
+    DecodeCase{"bmp-4bit.bmp", 4, 0},
+    DecodeCase{"bmp-8bit.bmp", 8, 0},
+    DecodeCase{"bmp-8bit-rle.bmp", 8, 0},
+    DecodeCase{"bmp-24bit.bmp", 24, 0},
+    DecodeCase{"bmp-24bit-v5.bmp", 24, 0},
+    DecodeCase{"bmp-24bit-topdown.bmp", 24, 0},
+    DecodeCase{"bmp-16bit-555.bmp", 24, 0},
+    DecodeCase{"bmp-16bit-565.bmp", 24, 0},
+    DecodeCase{"bmp-32bit.bmp", 24, 0},
+    DecodeCase{"png-grey1.png", 8, 0},
+    DecodeCase{"png-grey2.png", 8, 0},
+    DecodeCase{"png-grey4.png", 8, 0},
+    DecodeCase{"png-grey8.png", 8, 0},
+    DecodeCase{"png-grey16.png", 8, 1},  // ImageMagick truncates 16-bit grey, libpng rounds
+    DecodeCase{"png-grey-alpha.png", 24, 1},
+    DecodeCase{"png-palette1.png", 1, 0},
+    DecodeCase{"png-palette2.png", 4, 0},
+    DecodeCase{"png-palette4.png", 4, 0},
+    DecodeCase{"png-palette8-trns.png", 8, 1},
+    DecodeCase{"png-rgb8.png", 24, 0},
+    DecodeCase{"png-rgb8-interlaced.png", 24, 0},
+    DecodeCase{"png-rgb16.png", 24, 0},
+    DecodeCase{"png-rgba8.png", 24, 1},
+    DecodeCase{"png-rgba16.png", 24, 1},
+    DecodeCase{"jpeg-grey.jpg", 8, 0},
+    DecodeCase{"jpeg-rgb.jpg", 24, 0},
+    DecodeCase{"jpeg-cmyk.jpg", 24, 1},
+    DecodeCase{"tiff-3page.tif", 24, 0, 0},
+    DecodeCase{"tiff-3page.tif", 24, 0, 1},
+    DecodeCase{"tiff-3page.tif", 24, 0, 2},
+    DecodeCase{"tiff-rgba.tif", 24, 1}),
+    [](const ::testing::TestParamInfo<DecodeCase>& info) {
+        std::string name = info.param.file;
+        for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name + "_" + std::to_string(info.param.page);
+    });
+
+TEST(ImageFrames, CountsFromTheTable) {
+    Warnings warnings;
+    EXPECT_EQ(ImageFrameCount(kSamples + "/tiff-3page.tif", warnings), 3);
+    EXPECT_EQ(ImageFrameCount(kSamples + "/png-rgb8.png", warnings), 1);
+    EXPECT_EQ(ImageFrameCount(kSamples + "/bmp-1bit.BMP", warnings), 1);  // by extension only
+    EXPECT_EQ(ImageFrameCount(kSamples + "/picture.xyz", warnings), std::nullopt);
+    LoadOptions options;
+    options.width = 3;  // a page the file does not have
+    EXPECT_FALSE(LoadImageFile(kSamples + "/tiff-3page.tif", options, warnings));
+    EXPECT_FALSE(LoadImageFile(kSamples + "/png-rgb8.xyz", {}, warnings));
+}
+
+} // namespace
+} // namespace lumox::image

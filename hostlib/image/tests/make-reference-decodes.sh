@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Decodes every sample with ImageMagick into raw RGB (top row first) for the decode table:
+#   make-reference-decodes.sh SAMPLES OUT BACKGROUND
+# Transparency is composed over BACKGROUND (#RRGGBB); BMP alpha is dropped, as the model does;
+# every page of a TIFF file becomes NAME-pN.rgb.
+set -euo pipefail
+samples=$1 out=$2 background=$3
+mkdir -p "$out"
+for file in "$samples"/*; do
+    name=$(basename "$file")
+    case "$name" in
+    *.bmp) convert "$file" -alpha off -depth 8 "rgb:$out/$name.rgb" ;;
+    *.tif)
+        pages=$(identify -format '%n\n' "$file" | head -1)
+        for ((page = 0; page < pages; page++)); do
+            convert "$file[$page]" -colorspace sRGB -background "$background" -alpha remove -alpha off -depth 8 \
+                "rgb:$out/$name-p$page.rgb"
+        done ;;
+    *) convert "$file" -colorspace sRGB -background "$background" -alpha remove -alpha off -depth 8 "rgb:$out/$name.rgb" ;;
+    esac
+done
