@@ -13,14 +13,6 @@ bool Exists(const std::string& path) {
     return true;
 }
 
-// Opening for update writes nothing but fails for a read-only file.
-bool Writable(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "r+b");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
-}
-
 // A name beside the target that no file has yet.
 std::string FreshNameBeside(const std::string& target) {
     static unsigned counter = 0;
@@ -37,7 +29,7 @@ std::string FreshNameBeside(const std::string& target) {
 } // namespace
 
 bool ReplaceFileWith(const std::string& target, std::span<const std::uint8_t> bytes) {
-    if (target.empty() || (Exists(target) && !Writable(target))) return false;
+    if (target.empty() || (Exists(target) && !ExistingFileWritable(target))) return false;
     const std::string temporary = FreshNameBeside(target);
     if (temporary.empty()) return false;
     std::FILE* file = std::fopen(temporary.c_str(), "wb");

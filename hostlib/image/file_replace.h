@@ -12,7 +12,10 @@ namespace lumox::image {
 // a folder), its folder does not exist, or writing fails. Paths are in the ANSI code page.
 bool ReplaceFileWith(const std::string& target, std::span<const std::uint8_t> bytes);
 
-// Moves `from` over `to`, replacing it (one source per platform).
+// One source per platform:
+// whether an existing file may be replaced: not marked read-only, and open for update;
+bool ExistingFileWritable(const std::string& path);
+// moves `from` over `to`, replacing it.
 bool MoveFileOver(const std::string& from, const std::string& to);
 
 } // namespace lumox::image
