@@ -72,11 +72,9 @@ inline Bytes Join(std::initializer_list<Bytes> parts) {
 
 // A palette of `count` RGBQUAD entries, entry i = (i, i, i).
 inline Bytes GreyPalette(int count) {
-    Bytes palette;
-    for (int i = 0; i < count; ++i) {
-        const auto v = static_cast<std::uint8_t>(i * 40);
-        palette.insert(palette.end(), {v, v, v, 0});
-    }
+    Bytes palette(static_cast<std::size_t>(count) * 4, 0);
+    for (int i = 0; i < count; ++i)
+        for (int k = 0; k < 3; ++k) palette[4 * i + k] = static_cast<std::uint8_t>(i * 40);
     return palette;
 }
 
