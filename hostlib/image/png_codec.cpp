@@ -65,11 +65,15 @@ bool ReadHeader(PngSession* s) {
     s->hasTransparency = (s->colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(s->png, s->info, PNG_INFO_tRNS);
     const bool palette = s->colourType == PNG_COLOR_TYPE_PALETTE;
     const bool plainGrey = s->colourType == PNG_COLOR_TYPE_GRAY && !s->hasTransparency;
+    const bool plainRgb = s->colourType == PNG_COLOR_TYPE_RGB && !s->hasTransparency;
     if (palette) {
         // Kept packed; 2-bit rows are widened to 4 bits afterwards.
     } else if (plainGrey) {
         png_set_expand_gray_1_2_4_to_8(s->png);
         png_set_scale_16(s->png);
+    } else if (plainRgb) {  // straight into the rows
+        png_set_scale_16(s->png);
+        png_set_bgr(s->png);
     } else {
         png_set_expand(s->png);  // tRNS into alpha
         png_set_scale_16(s->png);
@@ -109,9 +113,10 @@ std::vector<PaletteEntry> ComposedPalette(PngSession& s, ColourRef background) {
 std::optional<DibImage> DecodeAfterHeader(PngSession& s, ColourRef background) {
     const bool palette = s.colourType == PNG_COLOR_TYPE_PALETTE;
     const bool plainGrey = s.colourType == PNG_COLOR_TYPE_GRAY && !s.hasTransparency;
+    const bool plainRgb = s.colourType == PNG_COLOR_TYPE_RGB && !s.hasTransparency;
     const unsigned bits = palette ? (s.bitDepth == 2 ? 4 : s.bitDepth) : plainGrey ? 8 : 24;
     // The working rows (RGBA, or 2-bit indices) stay within the same limit as the image.
-    const bool direct = plainGrey || (palette && s.bitDepth != 2);
+    const bool direct = plainGrey || plainRgb || (palette && s.bitDepth != 2);
     if (!FitsPixelLimit(s.width, s.height, direct ? bits : 32)) return std::nullopt;
     std::vector<PaletteEntry> colours;
     if (palette) {
