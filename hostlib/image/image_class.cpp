@@ -5,6 +5,7 @@
 #include "engine/binding/class_binding.h"
 #include "engine/core/warning.h"
 #include "hostlib/image/image_codecs.h"
+#include "hostlib/image/image_filter_members.h"
 #include "hostlib/image/image_save.h"
 #include "hostlib/image/packed_dib.h"
 
@@ -76,10 +77,12 @@ constexpr std::array kMembers{
     Getter("bitCount", BitCount),
 };
 
-constexpr ClassDefinition kImage{
+// Not constexpr: the filters' table lives in their own file.
+const ClassDefinition kImage{
     .name = "Image",
     .text = "[object Image]",
     .members = kMembers,
+    .sharedMembers = ImageFilterMembers(),
     .use = ClassObjectUse::Singleton,  // Image() and new Image() give the class object
     .destroy = Destroy,
 };
