@@ -2,7 +2,9 @@
 
 #include "hostlib/image/bmp_codec.h"
 #include "hostlib/image/jpeg_codec.h"
+#include "hostlib/image/pcx_codec.h"
 #include "hostlib/image/png_codec.h"
+#include "hostlib/image/tga_codec.h"
 #include "hostlib/image/tiff_codec.h"
 #include "hostlib/streams/byte_file.h"
 
@@ -36,6 +38,13 @@ std::optional<DibImage> LoadTiff(std::span<const std::uint8_t> file, const LoadO
     return DecodeTiff(file, options.width, options.background, warnings);
 }
 
+std::optional<DibImage> LoadTga(std::span<const std::uint8_t> file, const LoadOptions& options, Warnings&) {
+    return DecodeTga(file, options.background);
+}
+std::optional<DibImage> LoadPcx(std::span<const std::uint8_t> file, const LoadOptions&, Warnings&) {
+    return DecodePcx(file);
+}
+
 constexpr std::array kCodecs{
     ImageCodec{".bmp", 0, LoadBmp, SaveBmp, nullptr},
     ImageCodec{".jpg", 100, LoadJpeg, SaveJpeg, nullptr},
@@ -44,8 +53,8 @@ constexpr std::array kCodecs{
     ImageCodec{".gif", 0, nullptr, nullptr, nullptr},
     ImageCodec{".tif", 0, LoadTiff, nullptr, TiffPageCount},
     ImageCodec{".tiff", 0, LoadTiff, nullptr, TiffPageCount},
-    ImageCodec{".tga", 0, nullptr, nullptr, nullptr},
-    ImageCodec{".pcx", 0, nullptr, nullptr, nullptr},
+    ImageCodec{".tga", 0, LoadTga, nullptr, nullptr},
+    ImageCodec{".pcx", 0, LoadPcx, nullptr, nullptr},
     ImageCodec{".ico", 0, nullptr, nullptr, nullptr},
     ImageCodec{".wmf", 0, nullptr, nullptr, nullptr},
     ImageCodec{".emf", 0, nullptr, nullptr, nullptr},

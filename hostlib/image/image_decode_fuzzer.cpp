@@ -1,10 +1,12 @@
 // Feeds arbitrary bytes to every decoder that reads image files from outside: the BMP decoder,
-// the packed-DIB validator and the PNG, JPEG and TIFF wrappers. Each must give an image or none,
+// the packed-DIB validator, the PNG, JPEG and TIFF wrappers, and the Targa and PCX decoders. Each must give an image or none,
 // never read or write outside its blocks, and stay within the pixel limit.
 #include "hostlib/image/bmp_codec.h"
 #include "hostlib/image/jpeg_codec.h"
 #include "hostlib/image/packed_dib.h"
+#include "hostlib/image/pcx_codec.h"
 #include "hostlib/image/png_codec.h"
+#include "hostlib/image/tga_codec.h"
 #include "hostlib/image/tiff_codec.h"
 
 #include <cstdlib>
@@ -34,5 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(DecodeJpeg(input, warnings));
     Check(DecodeTiff(input, 0, 0x808080, warnings));
     if (TiffPageCount(input, warnings) > 1) Check(DecodeTiff(input, 1, 0, warnings));
+    Check(DecodeTga(input, 0x808080));
+    Check(DecodePcx(input));
     return 0;
 }

@@ -174,7 +174,7 @@ std::optional<DibImage> ImageFromDib(std::span<const std::uint8_t> block, std::o
     } else {
         ConvertRows(pixels.data(), sourceStride, topDown, h, channels, *image);
     }
-    if (paletted && !IndicesWithinPalette(*image)) return std::nullopt;
+    if (paletted && !rle && !IndicesWithinPalette(*image)) return std::nullopt;  // RLE checks as it decodes
     return image;
 }
 

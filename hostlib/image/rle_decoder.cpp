@@ -3,8 +3,10 @@
 namespace lumox::image {
 namespace {
 
-void PutIndex(std::uint8_t* row, std::int64_t x, std::int64_t pictureWidth, unsigned bits, unsigned index) {
-    if (x >= pictureWidth) return;
+// False for an index past the palette.
+bool PutIndex(const DibImage& image, std::uint8_t* row, std::int64_t x, unsigned bits, unsigned index) {
+    if (x >= image.width) return true;
+    if (index >= image.palette.size()) return false;
     if (bits == 8) {
         row[x] = static_cast<std::uint8_t>(index);
     } else {
@@ -12,6 +14,7 @@ void PutIndex(std::uint8_t* row, std::int64_t x, std::int64_t pictureWidth, unsi
         byte = x % 2 ? static_cast<std::uint8_t>((byte & 0xF0) | (index & 0xF))
                      : static_cast<std::uint8_t>((byte & 0x0F) | (index & 0xF) << 4);
     }
+    return true;
 }
 
 } // namespace
@@ -23,7 +26,6 @@ bool DecodeRle(std::span<const std::uint8_t> data, unsigned bits, DibImage& imag
     // Encoders may code a row's padding too (ImageMagick does): runs may reach the end of the
     // row's storage, and what falls past the picture's width is dropped.
     const std::int64_t width = static_cast<std::int64_t>(image.stride()) * 8 / bits;
-    const std::int64_t pictureWidth = image.width;
     const std::int64_t height = image.height;
     auto row = [&] { return image.pixels.data() + static_cast<std::size_t>(y) * image.stride(); };
     while (at + 2 <= data.size()) {
@@ -35,7 +37,7 @@ bool DecodeRle(std::span<const std::uint8_t> data, unsigned bits, DibImage& imag
             std::uint8_t* r = row();
             for (unsigned i = 0; i < count; ++i) {
                 const unsigned index = bits == 8 ? code : (i % 2 ? code & 0xF : code >> 4);
-                PutIndex(r, x++, pictureWidth, bits, index);
+                if (!PutIndex(image, r, x++, bits, index)) return false;
             }
             continue;
         }
@@ -60,7 +62,7 @@ bool DecodeRle(std::span<const std::uint8_t> data, unsigned bits, DibImage& imag
             std::uint8_t* r = row();
             for (unsigned i = 0; i < code; ++i) {
                 const unsigned index = bits == 8 ? data[at + i] : (i % 2 ? data[at + i / 2] & 0xF : data[at + i / 2] >> 4);
-                PutIndex(r, x++, pictureWidth, bits, index);
+                if (!PutIndex(image, r, x++, bits, index)) return false;
             }
             at += bytes + (bytes % 2);
             break;

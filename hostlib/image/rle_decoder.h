@@ -10,7 +10,8 @@ namespace lumox::image {
 
 // Decodes `data` into `image` (8 bits for RLE8, 4 for RLE4, already allocated and zeroed), from
 // its bottom row up. False when a run, an absolute block or a move leaves its row or the image,
-// or the data ends before the end-of-bitmap code.
+// an index is past the palette, or the data ends before the end-of-bitmap code. Pixels no code
+// reaches stay index 0.
 bool DecodeRle(std::span<const std::uint8_t> data, unsigned bitsPerPixel, DibImage& image);
 
 } // namespace lumox::image

@@ -93,7 +93,21 @@ INSTANTIATE_TEST_SUITE_P(Samples, ImageDecodeTable, ::testing::Values(
     DecodeCase{"tiff-3page.tif", 24, 0, 0},
     DecodeCase{"tiff-3page.tif", 24, 0, 1},
     DecodeCase{"tiff-3page.tif", 24, 0, 2},
-    DecodeCase{"tiff-rgba.tif", 24, 1}),
+    DecodeCase{"tiff-rgba.tif", 24, 1},
+    DecodeCase{"tga-type1.tga", 8, 0},
+    DecodeCase{"tga-type9.tga", 8, 0},
+    DecodeCase{"tga-type2.tga", 24, 0},
+    DecodeCase{"tga-type2-topleft.tga", 24, 0},
+    DecodeCase{"tga-type2-16bit.tga", 24, 0},
+    DecodeCase{"tga-type2-alpha.tga", 24, 1},
+    DecodeCase{"tga-type10.tga", 24, 0},
+    DecodeCase{"tga-type3.tga", 24, 0},
+    DecodeCase{"tga-type11.tga", 24, 0},
+    DecodeCase{"pcx-1bit.pcx", 1, 0},
+    DecodeCase{"pcx-2plane.pcx", 4, 0},
+    DecodeCase{"pcx-4plane.pcx", 4, 0},
+    DecodeCase{"pcx-8bit.pcx", 8, 0},
+    DecodeCase{"pcx-24bit.pcx", 24, 0}),
     [](const ::testing::TestParamInfo<DecodeCase>& info) {
         std::string name = info.param.file;
         for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';

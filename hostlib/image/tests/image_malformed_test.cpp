@@ -145,10 +145,37 @@ const MalformedCase kCases[] = {
     {"tiff_cut", ".tif", [] { return Cut(ReadSample("tiff-3page.tif"), 400); }},
     {"tiff_huge_width", ".tif", [] { return TiffClaimingWidth(4000000); }},
     {"tiff_header_only", ".tif", [] { return Cut(ReadSample("tiff-3page.tif"), 8); }},
+    {"tga_huge_claim", ".tga", [] { return Patch(ReadSample("tga-type2.tga"), 12, {0xFF, 0xFF, 0xFF, 0xFF}); }},
+    {"tga_rows_past_file", ".tga", [] { return Cut(ReadSample("tga-type2.tga"), 600); }},
+    {"tga_rle_run_past_row", ".tga", [] {
+         return Bytes{0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0, 0x82, 1, 2, 3};  // 3 pixels in a row of 2
+     }},
+    {"tga_rle_cut", ".tga", [] { return Cut(ReadSample("tga-type10.tga"), 300); }},
+    {"tga_index_past_map", ".tga", [] {
+         return Bytes{0, 1, 1, 0, 0, 2, 0, 24, 0, 0, 0, 0, 1, 0, 1, 0, 8, 0, 1, 2, 3, 4, 5, 6, 9};
+     }},
+    {"tga_map_past_file", ".tga", [] { return Cut(ReadSample("tga-type1.tga"), 100); }},
+    {"tga_sixteen_bit_indices", ".tga", [] { return Patch(ReadSample("tga-type1.tga"), 16, {16}); }},
+    {"pcx_cut", ".pcx", [] { return Cut(ReadSample("pcx-24bit.pcx"), 400); }},
+    {"pcx_huge_claim", ".pcx", [] { return Patch(ReadSample("pcx-24bit.pcx"), 8, {0xFF, 0xFF, 0xFF, 0xFF}); }},
+    {"pcx_line_too_short", ".pcx", [] { return Patch(ReadSample("pcx-24bit.pcx"), 66, {2, 0}); }},
+    {"pcx_run_past_line", ".pcx", [] {
+         Bytes pcx = Cut(ReadSample("pcx-4plane.pcx"), 128);
+         pcx.insert(pcx.end(), {0xFF, 0x00, 0xFF, 0x00});  // 63-byte runs in a 16-byte line
+         return pcx;
+     }},
+    {"pcx_without_palette", ".pcx", [] {
+         Bytes pcx = ReadSample("pcx-8bit.pcx");
+         pcx[pcx.size() - 769] = 0;
+         return pcx;
+     }},
+    {"pcx_five_planes", ".pcx", [] { return Patch(ReadSample("pcx-4plane.pcx"), 65, {5}); }},
     {"garbage_bmp", ".bmp", [] { return Bytes(300, 0xA5); }},
     {"garbage_png", ".png", [] { return Bytes(300, 0xA5); }},
     {"garbage_jpeg", ".jpeg", [] { return Bytes(300, 0xA5); }},
     {"garbage_tiff", ".tiff", [] { return Bytes(300, 0xA5); }},
+    {"garbage_tga", ".tga", [] { return Bytes(300, 0xA5); }},
+    {"garbage_pcx", ".pcx", [] { return Bytes(300, 0x0A); }},
     {"empty_png", ".png", [] { return Bytes{}; }},
 };
 

@@ -9,13 +9,16 @@ mkdir -p "$out"
 for file in "$samples"/*; do
     name=$(basename "$file")
     case "$name" in
-    *.bmp) convert "$file" -alpha off -depth 8 "rgb:$out/$name.rgb" ;;
+    # ImageMagick reads a one-plane monochrome PCX file with its two colours swapped against the
+    # header's palette; netpbm follows the palette, as this decoder does.
+    *-1bit.pcx) pcxtoppm "$file" | convert ppm:- -depth 8 "rgb:$out/$name.rgb" ;;
+    *.bmp) convert "$file" -auto-orient -alpha off -depth 8 "rgb:$out/$name.rgb" ;;
     *.tif)
         pages=$(identify -format '%n\n' "$file" | head -1)
         for ((page = 0; page < pages; page++)); do
-            convert "$file[$page]" -colorspace sRGB -background "$background" -alpha remove -alpha off -depth 8 \
+            convert "$file[$page]" -auto-orient -colorspace sRGB -background "$background" -alpha remove -alpha off -depth 8 \
                 "rgb:$out/$name-p$page.rgb"
         done ;;
-    *) convert "$file" -colorspace sRGB -background "$background" -alpha remove -alpha off -depth 8 "rgb:$out/$name.rgb" ;;
+    *) convert "$file" -auto-orient -colorspace sRGB -background "$background" -alpha remove -alpha off -depth 8 "rgb:$out/$name.rgb" ;;
     esac
 done

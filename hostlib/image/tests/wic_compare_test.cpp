@@ -131,7 +131,15 @@ INSTANTIATE_TEST_SUITE_P(Samples, WicCompare, ::testing::Values(
     WicCase{"jpeg-cmyk.jpg", true},
     WicCase{"tiff-3page.tif", false, 0, 0},
     WicCase{"tiff-3page.tif", false, 0, 2},
-    WicCase{"tiff-rgba.tif", false, 1}),
+    WicCase{"tiff-rgba.tif", false, 1},
+    WicCase{"tga-type1.tga"},
+    WicCase{"tga-type9.tga"},
+    WicCase{"tga-type2.tga"},
+    WicCase{"tga-type2-topleft.tga"},
+    WicCase{"tga-type2-alpha.tga", false, 1},
+    WicCase{"tga-type10.tga"},
+    WicCase{"tga-type3.tga"},
+    WicCase{"tga-type11.tga"}),
     [](const ::testing::TestParamInfo<WicCase>& info) {
         std::string name = info.param.file;
         for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
