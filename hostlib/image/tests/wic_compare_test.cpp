@@ -132,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Samples, WicCompare, ::testing::Values(
     WicCase{"tiff-3page.tif", false, 0, 0},
     WicCase{"tiff-3page.tif", false, 0, 2},
     WicCase{"tiff-rgba.tif", false, 1},
-    WicCase{"tga-type1.tga"},
-    WicCase{"tga-type9.tga"},
+    // Colour-mapped Targa files are left out: Wine's decoder reads their 24-bit map entries a
+    // byte out of place (ImageMagick agrees with this decoder on them).
     WicCase{"tga-type2.tga"},
     WicCase{"tga-type2-topleft.tga"},
     WicCase{"tga-type2-alpha.tga", false, 1},
