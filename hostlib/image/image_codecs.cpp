@@ -1,6 +1,7 @@
 #include "hostlib/image/image_codecs.h"
 
 #include "hostlib/image/bmp_codec.h"
+#include "hostlib/image/ico_codec.h"
 #include "hostlib/image/jpeg_codec.h"
 #include "hostlib/image/pcx_codec.h"
 #include "hostlib/image/png_codec.h"
@@ -45,6 +46,10 @@ std::optional<DibImage> LoadPcx(std::span<const std::uint8_t> file, const LoadOp
     return DecodePcx(file);
 }
 
+std::optional<DibImage> LoadIco(std::span<const std::uint8_t> file, const LoadOptions& options, Warnings& warnings) {
+    return DecodeIco(file, options.width, options.height, options.background, warnings);
+}
+
 constexpr std::array kCodecs{
     ImageCodec{".bmp", 0, LoadBmp, SaveBmp, nullptr},
     ImageCodec{".jpg", 100, LoadJpeg, SaveJpeg, nullptr},
@@ -55,7 +60,7 @@ constexpr std::array kCodecs{
     ImageCodec{".tiff", 0, LoadTiff, nullptr, TiffPageCount},
     ImageCodec{".tga", 0, LoadTga, nullptr, nullptr},
     ImageCodec{".pcx", 0, LoadPcx, nullptr, nullptr},
-    ImageCodec{".ico", 0, nullptr, nullptr, nullptr},
+    ImageCodec{".ico", 0, LoadIco, nullptr, nullptr},
     ImageCodec{".wmf", 0, nullptr, nullptr, nullptr},
     ImageCodec{".emf", 0, nullptr, nullptr, nullptr},
 };

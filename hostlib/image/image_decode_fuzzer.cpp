@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to every decoder that reads image files from outside: the BMP decoder,
-// the packed-DIB validator, the PNG, JPEG and TIFF wrappers, and the Targa and PCX decoders. Each must give an image or none,
+// the packed-DIB validator, the PNG, JPEG and TIFF wrappers, and the Targa, PCX and icon decoders. Each must give an image or none,
 // never read or write outside its blocks, and stay within the pixel limit.
 #include "hostlib/image/bmp_codec.h"
+#include "hostlib/image/ico_codec.h"
 #include "hostlib/image/jpeg_codec.h"
 #include "hostlib/image/packed_dib.h"
 #include "hostlib/image/pcx_codec.h"
@@ -38,5 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (TiffPageCount(input, warnings) > 1) Check(DecodeTiff(input, 1, 0, warnings));
     Check(DecodeTga(input, 0x808080));
     Check(DecodePcx(input));
+    Check(DecodeIco(input, 0, 0, 0xFFFFFF, warnings));
+    Check(DecodeIco(input, 256, 256, 0, warnings));
     return 0;
 }

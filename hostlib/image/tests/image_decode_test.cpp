@@ -28,7 +28,10 @@ struct DecodeCase {
     const char* file;
     unsigned bitCount;
     int tolerance;     // largest difference of a component from ImageMagick's decode
-    int page = 0;
+    int page = 0;      // of a TIFF file; of an icon file, the entry ImageMagick decodes
+    int width = 23;
+    int height = 17;
+    int asked = 0;     // the size asked of an icon file
 };
 
 class ImageDecodeTable : public ::testing::TestWithParam<DecodeCase> {};
@@ -38,22 +41,23 @@ TEST_P(ImageDecodeTable, MatchesImageMagick) {
     Warnings warnings;
     LoadOptions options;
     options.background = kBackground;
-    options.width = c.page;
+    options.width = c.asked ? c.asked : c.page;
+    options.height = c.asked;
     const auto image = LoadImageFile(kSamples + "/" + c.file, options, warnings);
     ASSERT_TRUE(image) << c.file;
-    EXPECT_EQ(image->width, 23);
-    EXPECT_EQ(image->height, 17);
+    EXPECT_EQ(image->width, c.width);
+    EXPECT_EQ(image->height, c.height);
     EXPECT_EQ(image->bitCount, c.bitCount);
     std::string reference = kReferences + "/" + c.file;
-    if (std::string(c.file).ends_with(".tif")) reference += "-p" + std::to_string(c.page);
+    if (std::string(c.file).ends_with(".tif") || std::string(c.file).ends_with(".ico")) reference += "-p" + std::to_string(c.page);
     const auto expected = streams::readBytesFromFile(reference + ".rgb");
     ASSERT_TRUE(expected) << reference;
-    ASSERT_EQ(expected->size(), 23u * 17 * 3);
+    ASSERT_EQ(expected->size(), std::size_t(c.width) * c.height * 3);
     int worst = 0;
-    for (int y = 0; y < 17; ++y) {
-        for (int x = 0; x < 23; ++x) {
+    for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
             const PaletteEntry got = PixelColour(*image, x, y);
-            const std::uint8_t* want = expected->data() + (y * 23 + x) * 3;
+            const std::uint8_t* want = expected->data() + (y * c.width + x) * 3;
             worst = std::max({worst, std::abs(got.red - want[0]), std::abs(got.green - want[1]),
                               std::abs(got.blue - want[2])});
         }
@@ -107,11 +111,17 @@ INSTANTIATE_TEST_SUITE_P(Samples, ImageDecodeTable, ::testing::Values(
     DecodeCase{"pcx-2plane.pcx", 4, 0},
     DecodeCase{"pcx-4plane.pcx", 4, 0},
     DecodeCase{"pcx-8bit.pcx", 8, 0},
-    DecodeCase{"pcx-24bit.pcx", 24, 0}),
+    DecodeCase{"pcx-24bit.pcx", 24, 0},
+    DecodeCase{"ico-sizes.ico", 24, 1, 2, 16, 16},          // 16 × 16 unless asked
+    DecodeCase{"ico-sizes.ico", 24, 1, 1, 32, 32, 32},
+    DecodeCase{"ico-sizes.ico", 24, 1, 0, 48, 48, 40},      // the nearest larger
+    DecodeCase{"ico-sizes.ico", 24, 1, 0, 48, 48, 64},      // else the largest
+    DecodeCase{"ico-16-palette.ico", 24, 0, 0, 16, 16},
+    DecodeCase{"ico-png-entry.ico", 24, 1, 0, 23, 17}),
     [](const ::testing::TestParamInfo<DecodeCase>& info) {
         std::string name = info.param.file;
         for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name + "_" + std::to_string(info.param.page);
+        return name + "_" + std::to_string(info.param.page) + "_" + std::to_string(info.param.asked);
     });
 
 TEST(ImageFrames, CountsFromTheTable) {

@@ -170,12 +170,22 @@ const MalformedCase kCases[] = {
          return pcx;
      }},
     {"pcx_five_planes", ".pcx", [] { return Patch(ReadSample("pcx-4plane.pcx"), 65, {5}); }},
+    {"ico_entry_past_file", ".ico", [] { return Patch(ReadSample("ico-16-palette.ico"), 18, {0xF0, 0xFF, 0, 0}); }},
+    {"ico_size_past_file", ".ico", [] { return Patch(ReadSample("ico-16-palette.ico"), 14, {0xF0, 0xFF, 0, 0}); }},
+    {"ico_mask_cut", ".ico", [] {
+         Bytes ico = ReadSample("ico-16-palette.ico");
+         return Patch(Cut(ico, ico.size() - 40), 14, {static_cast<std::uint8_t>(ico.size() - 62), 0, 0, 0});
+     }},
+    {"ico_odd_dib_height", ".ico", [] { return Patch(ReadSample("ico-16-palette.ico"), 22 + 8, {31, 0, 0, 0}); }},
+    {"ico_directory_past_file", ".ico", [] { return Patch(Cut(ReadSample("ico-16-palette.ico"), 20), 4, {9, 0}); }},
+    {"ico_png_entry_cut", ".ico", [] { return Cut(ReadSample("ico-png-entry.ico"), 300); }},
     {"garbage_bmp", ".bmp", [] { return Bytes(300, 0xA5); }},
     {"garbage_png", ".png", [] { return Bytes(300, 0xA5); }},
     {"garbage_jpeg", ".jpeg", [] { return Bytes(300, 0xA5); }},
     {"garbage_tiff", ".tiff", [] { return Bytes(300, 0xA5); }},
     {"garbage_tga", ".tga", [] { return Bytes(300, 0xA5); }},
     {"garbage_pcx", ".pcx", [] { return Bytes(300, 0x0A); }},
+    {"garbage_ico", ".ico", [] { return Bytes(300, 0); }},
     {"empty_png", ".png", [] { return Bytes{}; }},
 };
 
