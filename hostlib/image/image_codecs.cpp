@@ -1,6 +1,7 @@
 #include "hostlib/image/image_codecs.h"
 
 #include "hostlib/image/bmp_codec.h"
+#include "hostlib/image/gif_codec.h"
 #include "hostlib/image/ico_codec.h"
 #include "hostlib/image/jpeg_codec.h"
 #include "hostlib/image/pcx_codec.h"
@@ -46,6 +47,12 @@ std::optional<DibImage> LoadPcx(std::span<const std::uint8_t> file, const LoadOp
     return DecodePcx(file);
 }
 
+// The frame is given in the width position.
+std::optional<DibImage> LoadGif(std::span<const std::uint8_t> file, const LoadOptions& options, Warnings&) {
+    return DecodeGif(file, options.width, options.background);
+}
+std::int64_t CountGif(std::span<const std::uint8_t> file, Warnings&) { return GifFrameCount(file); }
+
 std::optional<DibImage> LoadIco(std::span<const std::uint8_t> file, const LoadOptions& options, Warnings& warnings) {
     return DecodeIco(file, options.width, options.height, options.background, warnings);
 }
@@ -55,7 +62,7 @@ constexpr std::array kCodecs{
     ImageCodec{".jpg", 100, LoadJpeg, SaveJpeg, nullptr},
     ImageCodec{".jpeg", 100, LoadJpeg, SaveJpeg, nullptr},
     ImageCodec{".png", 5, LoadPng, SavePng, nullptr},
-    ImageCodec{".gif", 0, nullptr, nullptr, nullptr},
+    ImageCodec{".gif", 0, LoadGif, nullptr, CountGif},
     ImageCodec{".tif", 0, LoadTiff, nullptr, TiffPageCount},
     ImageCodec{".tiff", 0, LoadTiff, nullptr, TiffPageCount},
     ImageCodec{".tga", 0, LoadTga, nullptr, nullptr},

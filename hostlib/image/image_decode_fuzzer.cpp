@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to every decoder that reads image files from outside: the BMP decoder,
-// the packed-DIB validator, the PNG, JPEG and TIFF wrappers, and the Targa, PCX and icon decoders. Each must give an image or none,
+// the packed-DIB validator, the PNG, JPEG and TIFF wrappers, and the GIF, Targa, PCX and icon
+// decoders. Each must give an image or none,
 // never read or write outside its blocks, and stay within the pixel limit.
 #include "hostlib/image/bmp_codec.h"
+#include "hostlib/image/gif_codec.h"
 #include "hostlib/image/ico_codec.h"
 #include "hostlib/image/jpeg_codec.h"
 #include "hostlib/image/packed_dib.h"
@@ -37,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(DecodeJpeg(input, warnings));
     Check(DecodeTiff(input, 0, 0x808080, warnings));
     if (TiffPageCount(input, warnings) > 1) Check(DecodeTiff(input, 1, 0, warnings));
+    Check(DecodeGif(input, 0, 0xFFFFFF));
+    if (const std::int64_t frames = GifFrameCount(input); frames > 1) Check(DecodeGif(input, frames - 1, 0));
     Check(DecodeTga(input, 0x808080));
     Check(DecodePcx(input));
     Check(DecodeIco(input, 0, 0, 0xFFFFFF, warnings));

@@ -49,7 +49,8 @@ TEST_P(ImageDecodeTable, MatchesImageMagick) {
     EXPECT_EQ(image->height, c.height);
     EXPECT_EQ(image->bitCount, c.bitCount);
     std::string reference = kReferences + "/" + c.file;
-    if (std::string(c.file).ends_with(".tif") || std::string(c.file).ends_with(".ico")) reference += "-p" + std::to_string(c.page);
+    const std::string file = c.file;
+    if (file.ends_with(".tif") || file.ends_with(".ico") || file.ends_with(".gif")) reference += "-p" + std::to_string(c.page);
     const auto expected = streams::readBytesFromFile(reference + ".rgb");
     ASSERT_TRUE(expected) << reference;
     ASSERT_EQ(expected->size(), std::size_t(c.width) * c.height * 3);
@@ -117,7 +118,14 @@ INSTANTIATE_TEST_SUITE_P(Samples, ImageDecodeTable, ::testing::Values(
     DecodeCase{"ico-sizes.ico", 24, 1, 0, 48, 48, 40},      // the nearest larger
     DecodeCase{"ico-sizes.ico", 24, 1, 0, 48, 48, 64},      // else the largest
     DecodeCase{"ico-16-palette.ico", 24, 0, 0, 16, 16},
-    DecodeCase{"ico-png-entry.ico", 24, 1, 0, 23, 17}),
+    DecodeCase{"ico-png-entry.ico", 24, 1, 0, 23, 17},
+    DecodeCase{"gif-interlaced.gif", 8, 0},
+    DecodeCase{"gif-3frame-previous.gif", 8, 0, 0},
+    DecodeCase{"gif-3frame-previous.gif", 24, 0, 1},  // over the first, with its local table
+    DecodeCase{"gif-3frame-previous.gif", 24, 0, 2},  // the second's rectangle restored first
+    DecodeCase{"gif-3frame-background.gif", 8, 0, 0},
+    DecodeCase{"gif-3frame-background.gif", 24, 0, 1},  // the first cleared to the background
+    DecodeCase{"gif-3frame-background.gif", 24, 0, 2}),
     [](const ::testing::TestParamInfo<DecodeCase>& info) {
         std::string name = info.param.file;
         for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
@@ -127,12 +135,15 @@ INSTANTIATE_TEST_SUITE_P(Samples, ImageDecodeTable, ::testing::Values(
 TEST(ImageFrames, CountsFromTheTable) {
     Warnings warnings;
     EXPECT_EQ(ImageFrameCount(kSamples + "/tiff-3page.tif", warnings), 3);
+    EXPECT_EQ(ImageFrameCount(kSamples + "/gif-3frame-previous.gif", warnings), 3);
+    EXPECT_EQ(ImageFrameCount(kSamples + "/gif-interlaced.gif", warnings), 1);
     EXPECT_EQ(ImageFrameCount(kSamples + "/png-rgb8.png", warnings), 1);
     EXPECT_EQ(ImageFrameCount(kSamples + "/bmp-1bit.BMP", warnings), 1);  // by extension only
     EXPECT_EQ(ImageFrameCount(kSamples + "/picture.xyz", warnings), std::nullopt);
     LoadOptions options;
     options.width = 3;  // a page the file does not have
     EXPECT_FALSE(LoadImageFile(kSamples + "/tiff-3page.tif", options, warnings));
+    EXPECT_FALSE(LoadImageFile(kSamples + "/gif-3frame-previous.gif", options, warnings));
     EXPECT_FALSE(LoadImageFile(kSamples + "/png-rgb8.xyz", {}, warnings));
 }
 

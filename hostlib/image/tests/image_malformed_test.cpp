@@ -179,6 +179,27 @@ const MalformedCase kCases[] = {
     {"ico_odd_dib_height", ".ico", [] { return Patch(ReadSample("ico-16-palette.ico"), 22 + 8, {31, 0, 0, 0}); }},
     {"ico_directory_past_file", ".ico", [] { return Patch(Cut(ReadSample("ico-16-palette.ico"), 20), 4, {9, 0}); }},
     {"ico_png_entry_cut", ".ico", [] { return Cut(ReadSample("ico-png-entry.ico"), 300); }},
+    {"gif_cut", ".gif", [] { return Cut(ReadSample("gif-3frame-previous.gif"), 200); }},
+    {"gif_huge_screen", ".gif", [] { return Patch(ReadSample("gif-interlaced.gif"), 6, {0xFF, 0xFF, 0xFF, 0xFF}); }},
+    {"gif_frame_outside_screen", ".gif", [] { return Patch(ReadSample("gif-interlaced.gif"), 6, {10, 0, 10, 0}); }},
+    {"gif_code_past_table", ".gif", [] {
+         // 1 × 1, two colours, minimum code size 2: clear (4), then code 7 before the table has it.
+         return Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255,
+                      0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x3C, 0x00, 0, 0x3B};
+     }},
+    {"gif_minimum_code_size_12", ".gif", [] {
+         return Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255,
+                      0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 12, 1, 0, 0, 0x3B};
+     }},
+    {"gif_index_past_table", ".gif", [] {
+         // Code 3 is index 3 of a two-entry table (minimum code size 2 allows indices 0..3).
+         return Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255,
+                      0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x1C, 0x01, 0, 0x3B};
+     }},
+    {"gif_without_table", ".gif", [] {
+         return Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x00, 0, 0,
+                      0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
+     }},
     {"garbage_bmp", ".bmp", [] { return Bytes(300, 0xA5); }},
     {"garbage_png", ".png", [] { return Bytes(300, 0xA5); }},
     {"garbage_jpeg", ".jpeg", [] { return Bytes(300, 0xA5); }},
@@ -186,6 +207,7 @@ const MalformedCase kCases[] = {
     {"garbage_tga", ".tga", [] { return Bytes(300, 0xA5); }},
     {"garbage_pcx", ".pcx", [] { return Bytes(300, 0x0A); }},
     {"garbage_ico", ".ico", [] { return Bytes(300, 0); }},
+    {"garbage_gif", ".gif", [] { return Bytes(300, 0x47); }},
     {"empty_png", ".png", [] { return Bytes{}; }},
 };
 

@@ -2,7 +2,8 @@
 # Decodes every sample with ImageMagick into raw RGB (top row first) for the decode table:
 #   make-reference-decodes.sh SAMPLES OUT BACKGROUND
 # Transparency is composed over BACKGROUND (#RRGGBB); BMP alpha is dropped, as the model does;
-# every page of a TIFF file and every entry of an icon file becomes NAME-pN.rgb.
+# every page of a TIFF file, every entry of an icon file and every frame of a GIF file becomes
+# NAME-pN.rgb.
 set -euo pipefail
 samples=$1 out=$2 background=$3
 mkdir -p "$out"
@@ -19,6 +20,9 @@ for file in "$samples"/*; do
             convert "$file[$page]" -auto-orient -colorspace sRGB -background "$background" -alpha remove -alpha off -depth 8 \
                 "rgb:$out/$name-p$page.rgb"
         done ;;
+    *.gif)  # every frame as a viewer shows it
+        convert "$file" -coalesce -background "$background" -alpha remove -alpha off -depth 8 \
+            "rgb:$out/$name-p%d.rgb" ;;
     *) convert "$file" -auto-orient -colorspace sRGB -background "$background" -alpha remove -alpha off -depth 8 "rgb:$out/$name.rgb" ;;
     esac
 done

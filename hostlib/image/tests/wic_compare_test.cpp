@@ -142,7 +142,10 @@ INSTANTIATE_TEST_SUITE_P(Samples, WicCompare, ::testing::Values(
     WicCase{"tga-type11.tga"},
     WicCase{"ico-16-palette.ico"},
     WicCase{"ico-sizes.ico", false, 1, 2},  // WIC's frame 2 is the 16 × 16 entry this decoder picks
-    WicCase{"ico-png-entry.ico", false, 1}),
+    WicCase{"ico-png-entry.ico", false, 1},
+    // WIC gives a GIF file's frames as stored, not composed: the first frames only.
+    WicCase{"gif-interlaced.gif"},
+    WicCase{"gif-3frame-previous.gif"}),
     [](const ::testing::TestParamInfo<WicCase>& info) {
         std::string name = info.param.file;
         for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
