@@ -4,7 +4,7 @@
 #include "hostlib/image/windows_bitmap.h"
 
 #include <cstring>
-#include <map>
+#include <unordered_map>
 
 namespace lumox::image {
 namespace {
@@ -134,19 +134,27 @@ bool Draw(const GifFile& gif, const GifFrame& frame, std::vector<Rgba>& canvas) 
 
 // The picture in 8 bits when one table holds every colour of it.
 std::optional<DibImage> AsPaletteImage(const DibImage& picture, const Table& table) {
-    std::map<std::uint32_t, std::uint8_t> indexOf;
+    std::unordered_map<std::uint32_t, std::uint8_t> indexOf;
     for (std::size_t i = table.size(); i-- > 0;)
         indexOf[table[i].blue | table[i].green << 8 | table[i].red << 16] = static_cast<std::uint8_t>(i);
     auto image = NewDibImage(picture.width, picture.height, 8, table.size());
     if (!image) return std::nullopt;
     image->palette = table;
+    // Neighbours mostly share a colour: the last one found is tried first.
+    std::uint32_t lastColour = 0xFFFFFFFF;
+    std::uint8_t lastIndex = 0;
     for (std::int32_t y = 0; y < picture.height; ++y) {
         const std::uint8_t* in = picture.rowFromTop(y);
         std::uint8_t* out = image->rowFromTop(y);
         for (std::int32_t x = 0; x < picture.width; ++x) {
-            const auto found = indexOf.find(in[3 * x] | in[3 * x + 1] << 8 | in[3 * x + 2] << 16);
-            if (found == indexOf.end()) return std::nullopt;
-            out[x] = found->second;
+            const std::uint32_t colour = in[3 * x] | in[3 * x + 1] << 8 | in[3 * x + 2] << 16;
+            if (colour != lastColour) {
+                const auto found = indexOf.find(colour);
+                if (found == indexOf.end()) return std::nullopt;
+                lastColour = colour;
+                lastIndex = found->second;
+            }
+            out[x] = lastIndex;
         }
     }
     return image;
