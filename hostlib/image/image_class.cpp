@@ -26,7 +26,8 @@ std::optional<image::ColourRef> ColourArgument(const MethodCall& c, std::int64_t
     return std::nullopt;
 }
 
-// Image.load(file, background, width, height): the page of a TIFF file in the width position.
+// Image.load(file, background, width, height): the page of a TIFF file and the frame of a GIF file
+// in the width position, the size asked of an icon in width and height.
 void Load(MethodCall& c) {
     c.result = Value::Null();
     const auto path = c.ansi(1);
@@ -35,7 +36,6 @@ void Load(MethodCall& c) {
     options.background = ColourArgument(c, 2).value_or(0xFFFFFF);
     options.width = c.integer(3).value_or(0);
     options.height = c.integer(4).value_or(0);
-    options.frame = options.width;
     image::Warnings warnings;
     auto picture = image::LoadImageFile(*path, options, warnings);
     TraceWarnings(c.engine, warnings);

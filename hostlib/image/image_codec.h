@@ -20,9 +20,9 @@ using ColourRef = std::uint32_t;
 struct LoadOptions {
     // Transparent pixels are composed over this colour: the model holds no alpha.
     ColourRef background = 0xFFFFFF;
+    // The size asked of an icon file; a TIFF file's page and a GIF file's frame come in `width`.
     std::int64_t width = 0;
     std::int64_t height = 0;
-    std::int64_t frame = 0;  // the page or frame of a multi-frame format
 };
 
 struct SaveOptions {
