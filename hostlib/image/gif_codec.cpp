@@ -3,6 +3,7 @@
 #include "hostlib/image/lzw_decoder.h"
 #include "hostlib/image/windows_bitmap.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -166,26 +167,36 @@ std::optional<DibImage> DecodeGif(std::span<const std::uint8_t> file, std::int64
     const auto gif = Parse(file);
     if (!gif || frameNumber < 0 || frameNumber >= static_cast<std::int64_t>(gif->frames.size())) return std::nullopt;
     if (!FitsPixelLimit(gif->width, gif->height, 32)) return std::nullopt;
-    for (const GifFrame& f : gif->frames)
+    // Every frame up to the one asked is drawn: their areas together stay within the pixel limit,
+    // so that a small file of many large, highly compressed frames cannot keep the decoder busy.
+    std::uint64_t drawn = 0;
+    for (std::int64_t i = 0; i <= frameNumber; ++i) {
+        const GifFrame& f = gif->frames[static_cast<std::size_t>(i)];
         if (f.width < 1 || f.height < 1 || f.left + f.width > gif->width || f.top + f.height > gif->height)
             return std::nullopt;
+        drawn += std::uint64_t{f.width} * f.height;
+        if (drawn > kMaxPixelBytes) return std::nullopt;
+    }
 
     std::vector<Rgba> canvas(static_cast<std::size_t>(gif->width) * gif->height, Rgba{0, 0, 0, 0});
-    std::vector<Rgba> saved;
+    std::vector<Rgba> saved;  // what a "previous" frame covers, row by row
     const int firstTable = gif->frames[0].tableIndex;
     bool oneTable = true;
     for (std::int64_t i = 0; i <= frameNumber; ++i) {
         const GifFrame& f = gif->frames[static_cast<std::size_t>(i)];
         oneTable = oneTable && f.tableIndex == firstTable;
-        if (f.disposal == 3) saved = canvas;
+        auto rowOf = [&](unsigned y) { return canvas.begin() + static_cast<std::ptrdiff_t>((f.top + y) * gif->width + f.left); };
+        if (f.disposal == 3) {
+            saved.clear();
+            for (unsigned y = 0; y < f.height; ++y) saved.insert(saved.end(), rowOf(y), rowOf(y) + f.width);
+        }
         if (!Draw(*gif, f, canvas)) return std::nullopt;
         if (i == frameNumber) break;
         if (f.disposal == 2) {
-            for (unsigned y = 0; y < f.height; ++y)
-                std::fill_n(canvas.begin() + static_cast<std::ptrdiff_t>((f.top + y) * gif->width + f.left), f.width,
-                            Rgba{0, 0, 0, 0});
+            for (unsigned y = 0; y < f.height; ++y) std::fill_n(rowOf(y), f.width, Rgba{0, 0, 0, 0});
         } else if (f.disposal == 3) {
-            canvas = saved;
+            for (unsigned y = 0; y < f.height; ++y)
+                std::copy_n(saved.begin() + static_cast<std::ptrdiff_t>(y * f.width), f.width, rowOf(y));
         }
     }
 

@@ -83,6 +83,7 @@ struct MalformedCase {
     const char* extension;
     std::function<Bytes()> make;
     bool partial = false;  // a defined partial result instead of none
+    std::int64_t frame = 0;
 };
 
 const InfoHeader k8Bit{.width = 4, .height = 2, .bitCount = 8, .colourCount = 2};
@@ -200,6 +201,15 @@ const MalformedCase kCases[] = {
          return Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x00, 0, 0,
                       0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
      }},
+    {"gif_many_large_frames", ".gif", [] {
+         // A 4000 × 4000 screen and 20 frames covering it, each a few bytes of data: drawing them all
+         // would pass the pixel limit, so even the last is refused.
+         Bytes gif{'G', 'I', 'F', '8', '9', 'a', 0xA0, 0x0F, 0xA0, 0x0F, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
+         for (int i = 0; i < 20; ++i)
+             gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, 0xA0, 0x0F, 0xA0, 0x0F, 0, 2, 2, 0x44, 0x01, 0});
+         gif.push_back(0x3B);
+         return gif;
+     }, false, 19},
     {"garbage_bmp", ".bmp", [] { return Bytes(300, 0xA5); }},
     {"garbage_png", ".png", [] { return Bytes(300, 0xA5); }},
     {"garbage_jpeg", ".jpeg", [] { return Bytes(300, 0xA5); }},
@@ -221,7 +231,9 @@ TEST_P(MalformedImage, GivesNoImage) {
                       ("lumox-malformed-" + std::to_string(std::random_device{}()) + "-" + c.name + c.extension);
     ASSERT_TRUE(streams::saveBytesToFile(path.string(), bytes));
     Warnings warnings;
-    const auto image = LoadImageFile(path.string(), {}, warnings);
+    LoadOptions options;
+    options.width = c.frame;
+    const auto image = LoadImageFile(path.string(), options, warnings);
     std::filesystem::remove(path);
     if (c.partial) {
         ASSERT_TRUE(image) << c.name;
