@@ -1,7 +1,7 @@
-// Feeds arbitrary bytes to every decoder that reads image files from outside: the BMP decoder,
-// the packed-DIB validator, the PNG, JPEG and TIFF wrappers, and the GIF, Targa, PCX and icon
-// decoders. Each must give an image or none,
-// never read or write outside its blocks, and stay within the pixel limit.
+// Feeds arbitrary bytes to one decoder that reads image files from outside, chosen by the
+// target's LUMOX_IMAGE_FUZZ_* definition: the BMP decoder, the packed-DIB validator, the PNG,
+// JPEG and TIFF wrappers, and the GIF, Targa, PCX and icon decoders. Each must give an image or
+// none, never read or write outside its blocks, and stay within the pixel limit.
 #include "hostlib/image/bmp_codec.h"
 #include "hostlib/image/gif_codec.h"
 #include "hostlib/image/ico_codec.h"
@@ -32,18 +32,30 @@ void Check(const std::optional<DibImage>& image) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> input(data, size);
-    Warnings warnings;
+    [[maybe_unused]] Warnings warnings;
+#if defined(LUMOX_IMAGE_FUZZ_BMP)
     Check(DecodeBmp(input));
+#elif defined(LUMOX_IMAGE_FUZZ_DIB)
     Check(ImageFromDib(input));
+#elif defined(LUMOX_IMAGE_FUZZ_PNG)
     Check(DecodePng(input, 0xFFFFFF, warnings));
+#elif defined(LUMOX_IMAGE_FUZZ_JPEG)
     Check(DecodeJpeg(input, warnings));
+#elif defined(LUMOX_IMAGE_FUZZ_TIFF)
     Check(DecodeTiff(input, 0, 0x808080, warnings));
     if (TiffPageCount(input, warnings) > 1) Check(DecodeTiff(input, 1, 0, warnings));
+#elif defined(LUMOX_IMAGE_FUZZ_GIF)
     Check(DecodeGif(input, 0, 0xFFFFFF));
     if (const std::int64_t frames = GifFrameCount(input); frames > 1) Check(DecodeGif(input, frames - 1, 0));
+#elif defined(LUMOX_IMAGE_FUZZ_TGA)
     Check(DecodeTga(input, 0x808080));
+#elif defined(LUMOX_IMAGE_FUZZ_PCX)
     Check(DecodePcx(input));
+#elif defined(LUMOX_IMAGE_FUZZ_ICO)
     Check(DecodeIco(input, 0, 0, 0xFFFFFF, warnings));
     Check(DecodeIco(input, 256, 256, 0, warnings));
+#else
+#error "a fuzz target of the image family names its decoder"
+#endif
     return 0;
 }
