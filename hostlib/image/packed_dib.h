@@ -10,6 +10,10 @@
 #include <span>
 #include <vector>
 
+#ifdef _WIN32
+struct HBITMAP__;  // what <windows.h> declares HBITMAP as a pointer to
+#endif
+
 namespace lumox::image {
 
 // Reads a DIB whose info header starts at the beginning of `block`: core and info headers up to
@@ -24,5 +28,12 @@ std::optional<DibImage> ImageFromDib(std::span<const std::uint8_t> block,
 
 // The image as a packed DIB: a BITMAPINFOHEADER (BI_RGB, bottom-up), the palette, the rows.
 std::vector<std::uint8_t> PackedDibOf(const DibImage& image);
+
+#ifdef _WIN32
+// The packed DIB of a GDI bitmap (a DIB section or a device bitmap): 1, 4, 8 and 24-bit
+// bitmaps keep their depth and colour table, any other depth is read as 24 bits. None when GDI
+// cannot read it (packed_dib_win32.cpp).
+std::optional<std::vector<std::uint8_t>> PackedDibFromBitmap(HBITMAP__* bitmap);
+#endif
 
 } // namespace lumox::image
