@@ -21,6 +21,14 @@ void TraceWarnings(Engine& engine, const image::Warnings& warnings) {
     for (const std::string& text : warnings) Warn(engine, "Warning: " + text);
 }
 
+// A file name; none for a missing one or one with a NUL inside (the C library would open only
+// the part before it, whose extension may not be the one the codec was chosen by).
+std::optional<std::string> PathArgument(const MethodCall& c, std::int64_t i) {
+    auto path = c.ansi(i);
+    if (!path || path->find('\0') != std::string::npos) return std::nullopt;
+    return path;
+}
+
 std::optional<image::ColourRef> ColourArgument(const MethodCall& c, std::int64_t i) {
     if (const auto colour = c.integer(i)) return static_cast<image::ColourRef>(*colour & 0xFFFFFF);
     return std::nullopt;
@@ -30,7 +38,7 @@ std::optional<image::ColourRef> ColourArgument(const MethodCall& c, std::int64_t
 // in the width position, the size asked of an icon in width and height.
 void Load(MethodCall& c) {
     c.result = Value::Null();
-    const auto path = c.ansi(1);
+    const auto path = PathArgument(c, 1);
     if (!path) return;
     image::LoadOptions options;
     options.background = ColourArgument(c, 2).value_or(0xFFFFFF);
@@ -43,7 +51,7 @@ void Load(MethodCall& c) {
 }
 
 void GetCount(MethodCall& c) {
-    const auto path = c.ansi(1);
+    const auto path = PathArgument(c, 1);
     if (!path) return;
     image::Warnings warnings;
     const auto count = image::ImageFrameCount(*path, warnings);
@@ -54,7 +62,7 @@ void GetCount(MethodCall& c) {
 // image.save(file, option, transparent colour)
 void Save(MethodCall& c) {
     c.result = Value::Boolean(false);
-    const auto path = c.ansi(1);
+    const auto path = PathArgument(c, 1);
     if (!path) return;
     image::Warnings warnings;
     const bool saved = image::SaveImageFile(c.self<DibImage>(), *path, c.integer(2), ColourArgument(c, 3), warnings);

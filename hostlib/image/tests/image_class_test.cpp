@@ -58,6 +58,9 @@ TEST_F(ImageClassTest, InstancesSave) {
     EXPECT_EQ(Run("i.save(workFolder + 'a.jpg', 80)"), "true");
     EXPECT_EQ(Run("i.save(workFolder + 'a.png', 9, 0xFFFFFF)"), "true");
     EXPECT_EQ(Run("[i.save(workFolder + 'a.gif'), i.save(workFolder + 'a.tif'), i.save()].join()"), "false,false,false");
+    // A NUL inside the name would have the C library write "b.gif" as PNG.
+    EXPECT_EQ(Run("i.save(workFolder + 'b.gif' + String.fromCharCode(0) + '.png')"), "false");
+    EXPECT_FALSE(std::filesystem::exists(PathOf("b.gif")));
     EXPECT_EQ(Run("Image.load(workFolder + 'a.png').bitCount"), "8");
     EXPECT_EQ(Run("Image.save"), "undefined");  // an instance member, not the class value's
 }
