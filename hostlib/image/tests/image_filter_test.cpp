@@ -144,6 +144,13 @@ TEST_P(ImageFilterTest, GivesTheExpectedPixels) {
     } else {
         EXPECT_EQ(Pixels(*after), c.pixels) << c.call;
     }
+    // What the user keeps: the image saved as BMP reads back alike.
+    ASSERT_EQ(RunScript("i.save(workFolder + 'filtered.bmp')").last, "true");
+    image::Warnings warnings;
+    const auto saved = image::LoadImageFile(PathOf("filtered.bmp"), {}, warnings);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(Pixels(*saved), Pixels(*after)) << c.call;
+    EXPECT_EQ(saved->bitCount, after->bitCount) << c.call;
 }
 
 INSTANTIATE_TEST_SUITE_P(Filters, ImageFilterTest, ::testing::ValuesIn(kFilters),
