@@ -15,7 +15,7 @@ summary=()
 
 say() { echo "== $*"; }
 
-setup() { bash "$root/scripts/setup.sh"; }
+setup() { bash "$root/scripts/setup.sh" "$builds"; }
 
 configure_and_build() { # tree-dir cmake-args...
     local dir=$1; shift

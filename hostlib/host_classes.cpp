@@ -4,6 +4,7 @@
 #include "engine/registry/class_registry.h"
 #include "hostlib/crypto/encryption_class.h"
 #include "hostlib/files/file_classes.h"
+#include "hostlib/image/image_classes.h"
 #include "hostlib/mail/mail_classes.h"
 #include "hostlib/streams/stream_classes.h"
 
@@ -24,6 +25,7 @@ void FillHostFamilyEntries(ClassRegistry& registry) {
     RegisterCryptoClasses(registry);
     RegisterFileClasses(registry);  // its Windows classes only in the win32 tree
     RegisterMailClasses(registry);
+    RegisterImageClasses(registry);
 #ifdef _WIN32
     // Families that need Windows.
     RegisterComClasses(registry);

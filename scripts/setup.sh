@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, from the distribution's archive only.
 # Idempotent: when every package is present it installs nothing and prints one line.
+# Usage: setup.sh [build-root]; the build root (default build/) receives the image libraries'
+# sources for the win32 tree (scripts/fetch-image-sources.sh).
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build_root=${1:-${LUMOX_BUILD_ROOT:-$here/../build}}
 
 packages=(
   cmake ninja-build g++ pkg-config ccache
@@ -11,6 +15,8 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core fonts-wine libxfixes3
   pulseaudio pulseaudio-utils
   libboost1.81-dev zlib1g-dev libz-mingw-w64-dev nlohmann-json3-dev libffi-dev
+  libpng-dev libjpeg-dev libtiff-dev dpkg-dev nasm
+  libjpeg-turbo-progs netpbm libtiff-tools
   libgtest-dev googletest
   clang-14 libclang-rt-14-dev
   openssl
@@ -41,11 +47,12 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "setup: all packages present"
-  exit 0
+else
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  as_root apt-get update -qq
+  as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  echo "setup: done"
 fi
 
-echo "setup: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-as_root apt-get update -qq
-as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-echo "setup: done"
+bash "$here/fetch-image-sources.sh" "$build_root/third-party"
