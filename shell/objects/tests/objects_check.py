@@ -12,7 +12,6 @@ it chooses with window-probe's WM_COPYDATA call, and looks at the window with wi
 screenshots (the window harness of shell/app/tests/window). Exit code 0 only when every check of
 the group held.
 """
-import argparse
 import ctypes
 import os
 import struct
@@ -21,7 +20,7 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app", "tests", "window"))
-from player_session import Failure, Session, check, unescape, xdotool  # noqa: E402
+from player_session import run_cases, Session, check, unescape, xdotool  # noqa: E402
 from screen import SCREEN_W, SCREEN_H  # noqa: E402
 from window_check import mask_file  # noqa: E402
 
@@ -348,20 +347,7 @@ GROUPS = {name[len("group_"):]: f for name, f in globals().items() if name.start
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(GROUPS))
-    for option in ("emulator", "pack", "player", "probe", "standin", "work"):
-        parser.add_argument("--" + option, required=True)
-    parser.add_argument("--movie", action="append", default=[], help="NAME=FILE")
-    args = parser.parse_args()
-    args.movies = dict(m.split("=", 1) for m in args.movie)
-    try:
-        GROUPS[args.case](args)
-    except Failure as failure:
-        print("FAIL:", failure)
-        return 1
-    print("PASS:", args.case)
-    return 0
+    return run_cases(GROUPS)
 
 
 if __name__ == "__main__":

@@ -10,7 +10,6 @@ plays it under Wine; the script's trace (LUMOX_TRACE) tells what the MCI
 players did. "heard" runs under scripts/with-pulseaudio.sh and records the sink with parec; the
 other cases use the session's silent ALSA devices or none. Exit code 0 only when every check held.
 """
-import argparse
 import os
 import signal
 import subprocess
@@ -19,7 +18,7 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 import media_files
-from player_session import Failure, Session, check, winpath
+from player_session import run_cases, Session, check, winpath
 
 NO_DEVICE = "winealsa.drv,winepulse.drv,wineoss.drv=d"
 TRACE_HANDLER = "function (code) { trace(\"onNotify(\" + code + \")\"); }"
@@ -257,20 +256,7 @@ CASES = {name[len("case_"):].replace("_", "-"): f for name, f in globals().items
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    for option in ("emulator", "pack", "player", "probe", "standin", "work"):
-        parser.add_argument("--" + option, required=True)
-    parser.add_argument("--movie", action="append", default=[], help="NAME=FILE")
-    args = parser.parse_args()
-    args.movies = dict(m.split("=", 1) for m in args.movie)
-    try:
-        CASES[args.case](args)
-    except Failure as failure:
-        print("FAIL:", failure)
-        return 1
-    print("PASS:", args.case)
-    return 0
+    return run_cases(CASES)
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@ pointer, so keys are sent with the pointer over the window, and modifiers go dow
 one (a chained "ctrl+q" lets them go before the key); Wine sets TMP from the prefix's registry
 whatever the caller's environment says, so the temporary folders are looked for in the prefix.
 """
+import argparse
 import getpass
 import json
 import os
@@ -293,3 +294,22 @@ class Session:
         left = guid_folders() - self.before
         check(not left, f"temporary folders left behind: {sorted(left)}")
 
+
+def run_cases(cases, extra_options=()):
+    """The command line of a check script: CASE --emulator --pack --player --probe --standin --work
+    (and `extra_options`) --movie NAME=FILE ...; runs cases[CASE](args). The exit code: 0 when
+    every check of the case held."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(cases))
+    for option in ("emulator", "pack", "player", "probe", "standin", "work", *extra_options):
+        parser.add_argument("--" + option, required=True)
+    parser.add_argument("--movie", action="append", default=[], help="NAME=FILE")
+    args = parser.parse_args()
+    args.movies = dict(m.split("=", 1) for m in args.movie)
+    try:
+        cases[args.case](args)
+    except Failure as failure:
+        print("FAIL:", failure)
+        return 1
+    print("PASS:", args.case)
+    return 0

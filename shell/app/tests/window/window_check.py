@@ -12,7 +12,6 @@ xdotool and reads the stand-in control's log (player_session.py). A failing chec
 seen; the work folder keeps every run's description, log and screenshots. Exit code 0 only when
 every check of the case held.
 """
-import argparse
 import os
 import re
 import shutil
@@ -22,7 +21,7 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
-from player_session import Failure, Session, check, guid_folders, unescape, unixpath, winpath, xdotool
+from player_session import run_cases, Failure, Session, check, guid_folders, unescape, unixpath, winpath, xdotool
 from screen import SCREEN_W, SCREEN_H, near
 
 WS_CAPTION, WS_EX_APPWINDOW = 0x00C00000, 0x00040000
@@ -528,20 +527,7 @@ CASES = {name[len("case_"):].replace("_", "-"): f for name, f in globals().items
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    for option in ("emulator", "pack", "player", "probe", "standin", "work"):
-        parser.add_argument("--" + option, required=True)
-    parser.add_argument("--movie", action="append", default=[], help="NAME=FILE")
-    args = parser.parse_args()
-    args.movies = dict(m.split("=", 1) for m in args.movie)
-    try:
-        CASES[args.case](args)
-    except Failure as failure:
-        print("FAIL:", failure)
-        return 1
-    print("PASS:", args.case)
-    return 0
+    return run_cases(CASES)
 
 
 if __name__ == "__main__":
