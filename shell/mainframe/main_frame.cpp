@@ -177,6 +177,14 @@ void CMainFrame::installHandlers() {
         if (wParam && control.exists()) control.focus();
         return result;
     });
+    on(WM_ENTERMENULOOP, [this](WPARAM, LPARAM) {
+        inMenuLoop = true;
+        return Default();
+    });
+    on(WM_EXITMENULOOP, [this](WPARAM, LPARAM) {
+        inMenuLoop = false;
+        return Default();
+    });
     on(WM_SYSCOMMAND, [this](WPARAM wParam, LPARAM) {
         if ((wParam & 0xFFF0) == SC_SCREENSAVE && (settings().systemLocks & 0x100)) return LRESULT(0);
         return Default();
@@ -203,6 +211,15 @@ bool CMainFrame::PreTranslateMessage(MSG& message) {
 }
 
 void CMainFrame::close() {
+    if (inMenuLoop) {
+        // A menu is open: its loop runs inside the window procedure that opened it, perhaps the
+        // control's, and releasing the control now would free its code under that loop. End the
+        // menu and try again shortly.
+        EndMenu();
+        closePending = true;
+        SetTimer(handle(), kRetryCloseTimer, kRetryCloseMilliseconds, nullptr);
+        return;
+    }
     if (bridge_.callDepth() > 0) {
         // A script is running, perhaps inside a message box or dialog: end that, and try again
         // shortly. A timer rather than a posted message, so that a script that pumps messages

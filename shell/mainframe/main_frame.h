@@ -54,6 +54,9 @@ public:
     // (the application then ends silently); a missing module changes nothing.
     bool runStartupModule();
     bool closePending = false;
+    // A menu's modal loop is running (the menu bar opened from the keyboard, a pop-up menu): it runs
+    // inside the message that opened it, perhaps the control's own, so the control must stay.
+    bool inMenuLoop = false;
     int systemMenuBase = 0;
     bool flashAtLeast8 = false;
     std::wstring flashPlayerFile;        // the file the control was created from ("" by class id)

@@ -335,6 +335,36 @@ Menu.onCommand = function (name) { trace("command " + name); };
     EXPECT_EQ(exitCode, 0u);
 }
 
+// A close request while the menu bar is open from the keyboard (F10, Down): the menu's loop runs
+// inside the control's window procedure, so the frame ends the menu before it releases the
+// control; the player ends cleanly instead of returning into a freed control.
+TEST_F(MenuPlayer, ACloseWhileTheKeyboardHoldsTheMenuOpenEndsTheMenuFirst) {
+    const std::string exe = pack(R"(m = new Menu();
+trace("load " + m.load("Main"));
+trace("setMenu " + m.setMenu());
+)", kMenusField);
+    writeIconFile(dir_ + "blue.ico", 0xFF0000FF);
+    ASSERT_TRUE(start(exe));
+    HWND frame = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (frame = app::test::windowOf(process_.dwProcessId, "LumoxMainFrame", true)) != nullptr; }));
+    ASSERT_TRUE(waitForTrace("setMenu true")) << readWholeFile(dir_ + "trace.txt");
+    RECT window{};
+    GetWindowRect(frame, &window);
+    SetCursorPos((window.left + window.right) / 2, (window.top + window.bottom) / 2);
+    SetForegroundWindow(frame);
+    Sleep(300);
+    press(VK_F10);
+    Sleep(200);
+    press(VK_DOWN);
+    ASSERT_TRUE(waitFor([&] { return shownWindowOf(process_.dwProcessId, "#32768") != nullptr; }));
+
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    ASSERT_EQ(WaitForSingleObject(process_.hProcess, 15000), WAIT_OBJECT_0);
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process_.hProcess, &exitCode);
+    EXPECT_EQ(exitCode, 0u);
+}
+
 TEST_F(MenuPlayer, MalformedPackagedTreesGiveFalseAndThePlayerKeepsRunning) {
     const std::string exe = pack(R"(m = new Menu();
 trace("bad " + m.load("Cut") + m.load("Deep") + m.load("Lying") + " good " + m.load("Main") + " " + m.setMenu());
