@@ -109,6 +109,24 @@ TEST_F(TwainAcquire, EachImageOfTheSourceArrivesOnceWithItsSizeAndColourThenTheS
     EXPECT_FALSE(TwainSession::process().ready());
 }
 
+// An engine that ends while its source is enabled: the source is disabled and closed and the
+// manager closed before the engine goes; no image is delivered after.
+TEST_F(TwainAcquire, AnEngineEndingMidScanDisablesAndClosesTheSourceAndTheManager) {
+    Settings("image 4 3 FF0000\n");
+    StartScan();
+    ASSERT_TRUE(TwainSession::process().sourceEnabled());
+    EndEngine();
+    const std::string log = Log();
+    EXPECT_NE(log.find("DisableDS\nCloseDS\n"), std::string::npos) << log;
+    EXPECT_FALSE(TwainSession::process().managerOpen());
+    EXPECT_FALSE(TwainSession::process().sourceEnabled());
+    for (int i = 0; i < 20; ++i) {  // what the manager had queued finds no filter and no handler
+        app.PumpWaitingMessages();
+        Sleep(5);
+    }
+    EXPECT_EQ(Log().find("ImageInfo"), std::string::npos) << Log();
+}
+
 // The source's faults: what arrives, and what the source was asked.
 struct FaultCase {
     const char* name;
