@@ -146,6 +146,26 @@ def case_faults(args):
         run.close()
 
 
+def case_box_in_handler(args):
+    """A close request that comes while onCopyImage shows a message box waits for the handler
+    (the player cancels the box and tries again until the handler has returned); then the source
+    is disabled and closed and the player ends cleanly."""
+    with Session(args, "box-in-handler") as s:
+        run = TwainRun(s, "image 4 3 FF0000\n",
+                       "Image.onCopyImage = function (image) {\n"
+                       "  Dialogs.msgBox(\"got \" + image.width, \"Scanned\");\n"
+                       "  trace(\"handler done\");\n"
+                       "};\nImage.twainInit();\n")
+        s.wait_window()
+        run.scan()
+        s.wait_for("the handler's message box", lambda: s.probe("box").stdout.startswith("Scanned"))
+        check(s.probe("close", "Demo").returncode == 0, "no player window to close")
+        s.check_clean_exit()
+        check(s.trace() == ["handler done"], f"trace {s.trace()}")
+        log = run.source()
+        check("DisableDS" in log and log[-1] == "CloseDS", f"the source at the end: {log}")
+
+
 def case_unavailable(args):
     """A source that cannot open, and no library at all (twain_32 switched off): no image, no
     change of state, no crash; twainReady is false without the library."""
