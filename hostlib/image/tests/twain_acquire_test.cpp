@@ -127,6 +127,27 @@ TEST_F(TwainAcquire, AnEngineEndingMidScanDisablesAndClosesTheSourceAndTheManage
     EXPECT_EQ(Log().find("ImageInfo"), std::string::npos) << Log();
 }
 
+// The last engine made receives the images; an earlier one's handler is not called, and the
+// later one's end leaves the session to the engine that opened it.
+TEST_F(TwainAcquire, TheLastEngineMadeReceivesTheImages) {
+    Settings("image 4 3 FF0000\n");
+    ContextOptions options;
+    options.registry = &registry;
+    ScriptContext* later = CreateContext(&options);
+    ASSERT_NE(later, nullptr);
+    const std::string handler = "var got = []; Image.onCopyImage = function(image) { got.push(image.width); }; 1";
+    ASSERT_EQ(RunTextN(*later, handler.data(), handler.size()), 1) << later->engine->errorBuffer;
+    ASSERT_TRUE(RunScript("var got = []; Image.twainInit(); Image.twainAcquire(); 1").ran);
+    ASSERT_TRUE(PumpUntilLogged("DisableDS")) << Log();
+    const std::string joined = "got.join(',')";
+    ASSERT_EQ(RunTextN(*later, joined.data(), joined.size()), 1);
+    EXPECT_EQ(Text(ToString(*later->engine, later->engine->lastResult)), "4");
+    EXPECT_EQ(Got(), "");
+    DestroyContext(later);
+    EXPECT_TRUE(TwainSession::process().managerOpen());  // opened by this test's engine
+    EXPECT_EQ(RunScript("Image.onCopyImage").last, "undefined");
+}
+
 // The source's faults: what arrives, and what the source was asked.
 struct FaultCase {
     const char* name;
