@@ -91,6 +91,7 @@ void WinApp::removeMessageFilter(int id) {
 }
 
 bool WinApp::filtered(MSG& message) {
+    if (filters_.empty()) return false;
     // A snapshot: a filter that changes the list while it runs leaves this pass intact.
     const std::vector<FilterEntry> snapshot = filters_;
     return guarded("message filter", false, [&] {
