@@ -96,6 +96,15 @@ if [ -f "$test_server" ]; then
         echo "wine-session: regsvr32 of the test COM server failed" >&2
 fi
 
+# The project's TWAIN test source over the prefix's placeholder sane.ds (the one name, with
+# gphoto2.ds, that Wine's source manager looks for), the same way on every run.
+twain_source="$build_dir/standin/twain-source/lumox-twain-source.ds"
+twain_folder="$WINEPREFIX/drive_c/windows/twain_32"
+if [ -f "$twain_source" ]; then
+    mkdir -p "$twain_folder" && cp -f "$twain_source" "$twain_folder/sane.ds" ||
+        echo "wine-session: cannot install the TWAIN test source" >&2
+fi
+
 "$@"
 rc=$?
 

@@ -75,9 +75,31 @@ bool WinApp::PumpWaitingMessages() {
 }
 
 void WinApp::handle(MSG& message) {
+    if (filtered(message)) return;
     if (PreTranslateMessage(message)) return;
     TranslateMessage(&message);
     DispatchMessageW(&message);
+}
+
+int WinApp::addMessageFilter(MessageFilter filter) {
+    filters_.push_back({++lastFilterId_, std::make_shared<MessageFilter>(std::move(filter))});
+    return lastFilterId_;
+}
+
+void WinApp::removeMessageFilter(int id) {
+    std::erase_if(filters_, [id](const FilterEntry& entry) { return entry.id == id; });
+}
+
+bool WinApp::filtered(MSG& message) {
+    if (filters_.empty()) return false;
+    // A snapshot: a filter that changes the list while it runs leaves this pass intact.
+    const std::vector<FilterEntry> snapshot = filters_;
+    return guarded("message filter", false, [&] {
+        for (const FilterEntry& entry : snapshot) {
+            if ((*entry.filter)(message)) return true;
+        }
+        return false;
+    });
 }
 
 bool WinApp::restartsIdle(const MSG& message) {

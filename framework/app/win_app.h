@@ -8,7 +8,9 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace lumox::framework {
 
@@ -42,6 +44,15 @@ public:
     // again (so that the outer loop ends too) and returns false.
     bool PumpWaitingMessages();
 
+    // Filters that see every message the loop takes, before PreTranslateMessage, in the order
+    // they were added; the first that answers true consumes the message. A filter may add or
+    // remove filters (itself too) while it runs: the change holds from the next message.
+    using MessageFilter = std::function<bool(MSG&)>;
+    // The id that removes the filter; never 0.
+    int addMessageFilter(MessageFilter filter);
+    // Removes the filter; an unknown id is ignored.
+    void removeMessageFilter(int id);
+
     // The application's keyboard and mouse filter: the windows from the message's target up to
     // the top get PreTranslateMessage in turn, the main window last.
     virtual bool PreTranslateMessage(MSG& message);
@@ -57,12 +68,19 @@ public:
 
 private:
     void handle(MSG& message);
+    bool filtered(MSG& message);
     static bool restartsIdle(const MSG& message);
 
     HWND mainWindow_ = nullptr;
     MSG lastMessage_{};
     int exitCode_ = 0;
     std::unique_ptr<OleSession> ole_;
+    struct FilterEntry {
+        int id;
+        std::shared_ptr<MessageFilter> filter;
+    };
+    std::vector<FilterEntry> filters_;
+    int lastFilterId_ = 0;
 };
 
 } // namespace lumox::framework

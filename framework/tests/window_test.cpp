@@ -14,6 +14,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 #include <thread>
 #include <vector>
 
@@ -342,6 +343,44 @@ TEST(WinApp, PumpHandlesWaitingMessagesAndPostsQuitAgain) {
     ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)); // the quit is waiting for the outer loop
     EXPECT_EQ(m.message, static_cast<UINT>(WM_QUIT));
     EXPECT_EQ(m.wParam, 3u);
+}
+
+// Filters see every message before pretranslation and dispatch; the first that answers true
+// consumes it; one that removes itself while it runs is gone from the next message.
+TEST(WinApp, MessageFiltersSeeEveryMessageFirstAndCanBeRemoved) {
+    registerTestClass();
+    WinApp app;
+    Window window;
+    std::vector<std::string> seen;
+    window.on(WM_APP, [&](WPARAM wParam, LPARAM) {
+        seen.push_back("window " + std::to_string(wParam));
+        return LRESULT(0);
+    });
+    ASSERT_TRUE(window.create(kClass, L"", WS_POPUP, 0, rect(0, 0, 10, 10), nullptr));
+    int once = 0;
+    once = app.addMessageFilter([&](MSG& m) {
+        if (m.message != WM_APP) return false;
+        seen.push_back("once " + std::to_string(m.wParam));
+        app.removeMessageFilter(once);
+        return false;
+    });
+    const int consumer = app.addMessageFilter([&](MSG& m) {
+        if (m.message != WM_APP) return false;
+        seen.push_back("consumer " + std::to_string(m.wParam));
+        return m.wParam == 1;
+    });
+    EXPECT_NE(once, 0);
+    EXPECT_NE(once, consumer);
+    for (WPARAM n : {1, 2}) PostMessageW(window.handle(), WM_APP, n, 0);
+    EXPECT_TRUE(app.PumpWaitingMessages());
+    EXPECT_EQ(seen, (std::vector<std::string>{"once 1", "consumer 1", "consumer 2", "window 2"}));
+
+    seen.clear();
+    app.removeMessageFilter(consumer);
+    app.removeMessageFilter(12345);  // unknown: ignored
+    PostMessageW(window.handle(), WM_APP, 1, 0);
+    EXPECT_TRUE(app.PumpWaitingMessages());
+    EXPECT_EQ(seen, std::vector<std::string>{"window 1"});
 }
 
 } // namespace

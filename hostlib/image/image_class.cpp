@@ -8,6 +8,9 @@
 #include "hostlib/image/image_filter_members.h"
 #include "hostlib/image/image_save.h"
 #include "hostlib/image/packed_dib.h"
+#ifdef _WIN32
+#include "hostlib/image/twain_members.h"
+#endif
 
 #include <array>
 #include <string>
@@ -83,6 +86,14 @@ constexpr std::array kMembers{
     Getter("width", Width),
     Getter("height", Height),
     Getter("bitCount", BitCount),
+#ifdef _WIN32
+    Method("twainInit", TwainInit, Receiver::ClassObject),
+    Method("twainSelectSource", TwainSelectSource, Receiver::ClassObject),
+    Method("twainAcquire", TwainAcquire, Receiver::ClassObject),
+    Getter("twainReady", TwainReady, Receiver::ClassObject),
+    Getter("twainSourceSelected", TwainSourceSelected, Receiver::ClassObject),
+    Property("onCopyImage", OnCopyImage, SetOnCopyImage, Receiver::ClassObject),
+#endif
 };
 
 // Not constexpr: the filters' table lives in their own file.
@@ -93,10 +104,19 @@ const ClassDefinition kImage{
     .sharedMembers = ImageFilterMembers(),
     .use = ClassObjectUse::Singleton,  // Image() and new Image() give the class object
     .destroy = Destroy,
+#ifdef _WIN32
+    .releaseState = ReleaseTwainClassState,
+#endif
 };
 } // namespace
 
-void RegisterImageClass(Engine& engine) { BindClass(engine, kImage); }
+void RegisterImageClass(Engine& engine) {
+    NativeClass* cls = BindClass(engine, kImage);
+#ifdef _WIN32
+    if (cls != nullptr) SetClassState(cls, NewTwainClassState(engine));
+#endif
+    (void)cls;
+}
 
 Value NewImageValue(Engine& engine, DibImage picture) {
     return WrapNew(engine, kImage, new DibImage(std::move(picture)));

@@ -23,6 +23,10 @@
 //                                  window (shown or hidden) as another program does (WM_COPYDATA with a channel of
 //                                  this probe) and prints its answer; exit code 3 without one,
 //                                  1 when there is no such window
+//   window-probe dialog TITLE [set ID TEXT | check ID 0|1 ...] press ID
+//                                  in the visible dialogue (#32770) with that exact title: sets
+//                                  an edit's text or a button's check, then presses the button
+//                                  with that id; exit code 1 when there is no such dialogue
 //   window-probe import TITLE MODULE DLL FUNCTION
 //                                  in the process of that window: the name of the module that
 //                                  MODULE's import of DLL!FUNCTION leads into now (a redirected
@@ -37,7 +41,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,6 +113,40 @@ int box() {
     GetDlgItemTextA(dialog, 0xFFFF, text, sizeof text);
     std::printf("%s\n%s\n", caption, text);
     return 0;
+}
+
+BOOL CALLBACK findDialog(HWND window, LPARAM found) {
+    auto* search = reinterpret_cast<std::pair<const char*, HWND>*>(found);
+    char className[16] = "", caption[256] = "";
+    GetClassNameA(window, className, sizeof className);
+    GetWindowTextA(window, caption, sizeof caption);
+    if (IsWindowVisible(window) && std::strcmp(className, "#32770") == 0 && std::strcmp(caption, search->first) == 0) {
+        search->second = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int dialog(const char* title, char** steps, int count) {
+    std::pair<const char*, HWND> search{title, nullptr};
+    EnumWindows(findDialog, reinterpret_cast<LPARAM>(&search));
+    HWND found = search.second;
+    if (!found) return 1;
+    for (int i = 0; i + 1 < count;) {
+        const std::string step = steps[i];
+        const int id = std::atoi(steps[i + 1]);
+        if (step == "press") {
+            // Posted: the dialogue's own thread acts on it, so the probe never waits on it.
+            PostMessageA(found, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(found, id)));
+            return 0;
+        }
+        if (i + 2 >= count) return 2;
+        if (step == "set") SendDlgItemMessageA(found, id, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(steps[i + 2]));
+        else if (step == "check") CheckDlgButton(found, id, std::atoi(steps[i + 2]) ? BST_CHECKED : BST_UNCHECKED);
+        else return 2;
+        i += 3;
+    }
+    return 2;  // no button to press
 }
 
 int close(const char* title) {
@@ -266,6 +306,7 @@ int main(int count, char** arguments) {
     if (command == "close" && count == 3) return close(arguments[2]);
     if (command == "menu" && count == 2) return menu();
     if (command == "box" && count == 2) return box();
+    if (command == "dialog" && count >= 5) return dialog(arguments[2], arguments + 3, count - 3);
     if (command == "children" && count == 4) return children(arguments[2], arguments[3]);
     if (command == "import" && count == 6) return importTarget(arguments[2], arguments[3], arguments[4], arguments[5]);
     if (command == "map" && count == 11) return map(arguments + 2);
