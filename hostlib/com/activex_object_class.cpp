@@ -156,6 +156,21 @@ void Unregister(MethodCall& c) {
     c.result = Value::Boolean(path && CallServerEntry(*path, ServerEntry::Unregister));
 }
 
+// addObjectInfo(dll, name, clsid, libid)
+void AddObjectInfo(MethodCall& c) {
+    ComClassState* state = ComStateOf(c.cls);
+    const auto dll = c.ansi(1);
+    const auto name = c.wide(2);
+    const auto clsid = c.wide(3);
+    const auto libid = c.wide(4);
+    OutOfMemoryIsAScriptError(c.engine, [&] {
+        c.result = Value::Boolean(state != nullptr && dll && name && clsid && libid &&
+                                  state->registrationFree.add(*dll, std::wstring(name->begin(), name->end()),
+                                                              std::wstring(clsid->begin(), clsid->end()),
+                                                              std::wstring(libid->begin(), libid->end())));
+    });
+}
+
 void GetTypeInfoCount(MethodCall& c) {
     OutOfMemoryIsAScriptError(c.engine, [&] {
         UINT count = 0;
@@ -291,13 +306,15 @@ void Mark(Engine& engine, NativeClass*, void* instance) {
 void ReleaseState(void* state) {
     auto* com = static_cast<ComClassState*>(state);
     // Every instance has been released by now: the class record is finalized after them.
-    if (com->uninitialize) CoUninitialize();
-    delete com;
+    const bool uninitialize = com->uninitialize;
+    delete com;  // frees the registration-free DLLs while COM is still up
+    if (uninitialize) CoUninitialize();
 }
 
 constexpr std::array kMembers{
     Method("register", Register, Receiver::Both),
     Method("unregister", Unregister, Receiver::Both),
+    Method("addObjectInfo", AddObjectInfo, Receiver::Both),
     Method("GetTypeInfoCount", GetTypeInfoCount),
     Method("setProperty", SetPropertyMember),
     Property("onError", GetOnError, SetOnError, Receiver::Both),
@@ -342,7 +359,9 @@ void Construct(Engine& engine, NativeClass* cls, Value* args, Value& result) {
     OutOfMemoryIsAScriptError(engine, [&] {
         if (argument->tag == TAG_STRING) {
             const std::u16string name = StringToWide(*argument);
-            Creation creation = CreateObjectByName(std::wstring(name.begin(), name.end()));
+            const ComClassState* state = ComStateOf(cls);
+            Creation creation = CreateObjectByName(std::wstring(name.begin(), name.end()),
+                                                   state != nullptr ? &state->registrationFree : nullptr);
             if (!creation.object) {
                 ReportComError(engine, cls, Wide(HresultText(creation.hr)));
                 return;
