@@ -173,6 +173,34 @@ TEST_F(EventSinkTest, ADestroyedOrCollectedObjectLeavesTheServerNoSinkAndFiringR
     }
 }
 
+// A server that keeps a sink past Unadvise (held here through EnumConnections) and calls it
+// then: the sink answers S_OK and reaches no handler, however many arguments it is given.
+TEST_F(EventSinkTest, ASinkCalledAfterItsObjectWentAnswersSOkAndReachesNothing) {
+    EXPECT_EQ(Trace("var t = new ActiveXObject(raw); t.Fired = function() { trace('reached'); };"), "");
+    auto container = server.as<IConnectionPointContainer>(IID_IConnectionPointContainer);
+    ASSERT_TRUE(container);
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(container->FindConnectionPoint(kServerEvents, point.put()), S_OK);
+    ComPtr<IEnumConnections> connections;
+    ASSERT_EQ(point->EnumConnections(connections.put()), S_OK);
+    CONNECTDATA connection{};
+    ASSERT_EQ(connections->Next(1, &connection, nullptr), S_OK);
+    const auto kept = ComPtr<IUnknown>::attach(connection.pUnk).as<IDispatch>(IID_IDispatch);
+    ASSERT_TRUE(kept);
+
+    EXPECT_EQ(Trace("delete t;"), "");
+    EXPECT_EQ(Count(L"EventSinks"), 0);
+    VARIANT arguments[20];
+    for (VARIANT& argument : arguments) {
+        VariantInit(&argument);
+        argument.vt = VT_I4;
+    }
+    DISPPARAMS params{arguments, nullptr, 20, 0};
+    EXPECT_EQ(kept->Invoke(1, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr),
+              S_OK);
+    EXPECT_EQ(Trace("trace('after');"), "after");
+}
+
 TEST_F(EventSinkTest, AHandlerThatDeletesItsObjectLeavesItCleanlyGone) {
     EXPECT_EQ(Trace("var t = new ActiveXObject(raw);"
                     "t.Fired = function(n) { trace('fired ' + n); delete t; };"
