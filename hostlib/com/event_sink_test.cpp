@@ -96,10 +96,9 @@ TEST_F(EventSinkTest, AHandlerIsReplacedAndANameThatIsNoEventIsStoredAsAProperty
 
 TEST_F(EventSinkTest, AFailingHandlerGoesToTheTraceAndTheNextEventStillFires) {
     const std::string trace = Trace("var t = new ActiveXObject(raw); var calls = 0;"
-                                    "t.Fired = function(n) { calls++; if (n == 1) noSuchFunction(); };"
+                                    "t.Fired = function(n) { calls++; if (n == 1) throw 'refused ' + n; };"
                                     "t.Fire(1, 'a'); t.Fire(2, 'b'); trace('calls ' + calls);");
-    EXPECT_NE(trace.find("noSuchFunction"), std::string::npos) << trace;
-    EXPECT_NE(trace.find("calls 2"), std::string::npos) << trace;
+    EXPECT_EQ(trace, "refused 1\ncalls 2");
 }
 
 TEST_F(EventSinkTest, TheRetryAdvisesThisObjectsSinkWhenThePointTakesOneSinkOnly) {
