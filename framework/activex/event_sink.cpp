@@ -6,6 +6,15 @@
 namespace lumox::framework {
 
 ComPtr<EventSink> EventSink::create(REFIID events, Handler handler) {
+    return createWithParams(events, [handler = std::move(handler)](DISPID id, DISPPARAMS& params, VARIANT* result) {
+        std::vector<Variant> arguments;
+        arguments.reserve(params.cArgs);
+        for (UINT i = params.cArgs; i-- > 0;) arguments.push_back(Variant::copyOf(params.rgvarg[i]));
+        return handler(id, arguments, result);
+    });
+}
+
+ComPtr<EventSink> EventSink::createWithParams(REFIID events, ParamsHandler handler) {
     return ComPtr<EventSink>::attach(new EventSink(events, std::move(handler)));
 }
 
@@ -38,14 +47,11 @@ STDMETHODIMP EventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params
                                UINT*) {
     if (!handler_) return S_OK; // torn down: the event has no one to go to
     return guarded("event handler", E_UNEXPECTED, [&] {
-        std::vector<Variant> arguments;
-        if (params) {
-            if (params->cArgs && !params->rgvarg) return E_INVALIDARG;
-            arguments.reserve(params->cArgs);
-            for (UINT i = params->cArgs; i-- > 0;) arguments.push_back(Variant::copyOf(params->rgvarg[i]));
-        }
-        Handler handler = handler_; // the handler may tear the control down
-        return handler(id, arguments, result);
+        DISPPARAMS none{};
+        DISPPARAMS& given = params ? *params : none;
+        if (given.cArgs && !given.rgvarg) return E_INVALIDARG;
+        ParamsHandler handler = handler_; // the handler may tear its owner down
+        return handler(id, given, result);
     });
 }
 

@@ -47,12 +47,12 @@ bool writeEntry(void** entry, void* value) {
     return true;
 }
 
-} // namespace
-
-void* redirectImport(HMODULE module, const char* dllName, const char* functionName, void* replacement) {
+// The first import of `dllName` that `matches` takes (by its name thunk) is redirected.
+template <typename Matches>
+void* redirectFirst(HMODULE module, const char* dllName, void* replacement, const void* onlyFrom, Matches&& matches) {
     Image image;
     const IMAGE_DATA_DIRECTORY* directory = nullptr;
-    if (!dllName || !functionName || !openImage(module, image, directory)) return nullptr;
+    if (!dllName || !openImage(module, image, directory)) return nullptr;
     const DWORD count = directory->Size / sizeof(IMAGE_IMPORT_DESCRIPTOR);
     const auto* descriptors = image.at<IMAGE_IMPORT_DESCRIPTOR>(directory->VirtualAddress, count);
     if (!descriptors) return nullptr;
@@ -68,16 +68,34 @@ void* redirectImport(HMODULE module, const char* dllName, const char* functionNa
             const auto* nameThunk = image.at<IMAGE_THUNK_DATA>(namesRva + i * sizeof(IMAGE_THUNK_DATA));
             const auto* addressThunk = image.at<IMAGE_THUNK_DATA>(descriptor.FirstThunk + i * sizeof(IMAGE_THUNK_DATA));
             if (!nameThunk || !addressThunk || nameThunk->u1.AddressOfData == 0) break;
-            if (IMAGE_SNAP_BY_ORDINAL(nameThunk->u1.Ordinal)) continue;
-            const auto* byName = image.at<IMAGE_IMPORT_BY_NAME>(static_cast<DWORD>(nameThunk->u1.AddressOfData));
-            const char* function = byName ? image.text(static_cast<DWORD>(nameThunk->u1.AddressOfData) + 2) : nullptr;
-            if (!function || std::strcmp(function, functionName) != 0) continue;
+            if (!matches(image, *nameThunk)) continue;
             auto** entry = reinterpret_cast<void**>(const_cast<IMAGE_THUNK_DATA*>(addressThunk));
             void* previous = *entry;
+            if (onlyFrom && previous != onlyFrom) return nullptr;
             return writeEntry(entry, replacement) ? previous : nullptr;
         }
     }
     return nullptr;
+}
+
+} // namespace
+
+void* redirectImport(HMODULE module, const char* dllName, const char* functionName, void* replacement,
+                     const void* onlyFrom) {
+    if (!functionName) return nullptr;
+    return redirectFirst(module, dllName, replacement, onlyFrom, [&](const Image& image, const IMAGE_THUNK_DATA& thunk) {
+        if (IMAGE_SNAP_BY_ORDINAL(thunk.u1.Ordinal)) return false;
+        const DWORD rva = static_cast<DWORD>(thunk.u1.AddressOfData);
+        const char* function = image.at<IMAGE_IMPORT_BY_NAME>(rva) ? image.text(rva + 2) : nullptr;
+        return function && std::strcmp(function, functionName) == 0;
+    });
+}
+
+void* redirectImportByOrdinal(HMODULE module, const char* dllName, WORD ordinal, void* replacement,
+                              const void* onlyFrom) {
+    return redirectFirst(module, dllName, replacement, onlyFrom, [&](const Image&, const IMAGE_THUNK_DATA& thunk) {
+        return IMAGE_SNAP_BY_ORDINAL(thunk.u1.Ordinal) && IMAGE_ORDINAL(thunk.u1.Ordinal) == ordinal;
+    });
 }
 
 } // namespace lumox::framework

@@ -1,6 +1,9 @@
 #include "hostlib/com/activex_object_class.h"
 
 #include "engine/binding/class_binding.h"
+#include "engine/context/engine_calls.h"
+#include "engine/conversions/conversions.h"
+#include "engine/heap/heap.h"
 #include "engine/binding/native_handle.h"
 #include "engine/core/engine.h"
 #include "engine/core/runtime_error.h"
@@ -12,10 +15,13 @@
 #include "hostlib/com/com_class_state.h"
 #include "hostlib/com/com_error_report.h"
 #include "hostlib/com/com_error_text.h"
+#include "hostlib/com/event_sink.h"
 #include "hostlib/com/late_bound_call.h"
 #include "hostlib/com/object_creation.h"
+#include "hostlib/com/property_notify_sink.h"
 #include "hostlib/com/server_registration.h"
 #include "hostlib/com/typed_invocation.h"
+#include "hostlib/player/player_host.h"
 
 #include <objbase.h>
 
@@ -30,9 +36,80 @@ namespace {
 
 using framework::ComPtr;
 
+// The wrapped object, its own script value (the handlers' `this`), its events and, while they
+// are on, its property notifications. Going away, it detaches both sinks before unadvising them,
+// releases them, and releases the object last.
 struct ActiveXInstance {
     ComPtr<IDispatch> object;
+    Engine* engine = nullptr;
+    Value self;
+    ActiveXEventSink events;
+    ComPtr<PropertyNotifySink> notifySink;
+    ComPtr<IConnectionPoint> notifyPoint;
+    DWORD notifyCookie = 0;
+    Value onChanged;      // OnPropertyChanged
+    Value onWillChange;   // OnPropertyWillChange
+
+    explicit ActiveXInstance(ComPtr<IDispatch> wrapped) : object(std::move(wrapped)) {}
+    ~ActiveXInstance() {
+        stopNotifications();
+        events.disconnect();
+    }
+
+    void stopNotifications() {
+        if (!notifySink) return;
+        notifySink->detach();
+        notifyPoint->Unadvise(notifyCookie);
+        notifyPoint.reset();
+        notifySink.reset();
+    }
 };
+
+bool RefusesEdit(const Value& result) {
+    return (result.tag == TAG_BOOLEAN && !result.as.boolean) || (result.tag == TAG_INTEGER && result.as.integer == 0);
+}
+
+// OnChanged and OnRequestEdit: the handler is called with the DISPID; a refusal from
+// OnPropertyWillChange answers S_FALSE. Nothing of the instance is touched after the call.
+HRESULT Notify(ActiveXInstance& instance, PropertyNotifySink::Notice notice, DISPID id) {
+    const bool request = notice == PropertyNotifySink::Notice::RequestEdit;
+    const Value handler = request ? instance.onWillChange : instance.onChanged;
+    if (handler.tag != TAG_FUNCTION || instance.engine == nullptr || instance.engine->heap.finalizing) return S_OK;
+    Engine& engine = *instance.engine;
+    const Value self = instance.self;
+    const Value cells[2] = {Value::Integer(2), Value::Integer(id)};
+    bool refused = false;
+    RunPlayerEvent(engine, [&] {
+        const int ran = CallValue(engine, &self, handler, 2, cells);
+        refused = ran == 1 && RefusesEdit(engine.lastResult);
+        return ran;
+    });
+    return request && refused ? S_FALSE : S_OK;
+}
+
+// Advises a property-notify sink on the object's connection point for IPropertyNotifySink.
+HRESULT StartNotifications(ActiveXInstance& instance) {
+    if (instance.notifySink) return S_OK;
+    const auto container = instance.object.as<IConnectionPointContainer>(IID_IConnectionPointContainer);
+    if (!container) return E_NOINTERFACE;
+    ComPtr<IConnectionPoint> point;
+    HRESULT hr = container->FindConnectionPoint(IID_IPropertyNotifySink, point.put());
+    if (FAILED(hr)) return hr;
+    ActiveXInstance* owner = &instance;  // the sink is detached before the instance goes
+    ComPtr<PropertyNotifySink> sink = PropertyNotifySink::create(
+        [owner](PropertyNotifySink::Notice notice, DISPID id) { return Notify(*owner, notice, id); });
+    if (!sink) return E_OUTOFMEMORY;
+    DWORD cookie = 0;
+    hr = point->Advise(sink.get(), &cookie);
+    if (FAILED(hr)) {
+        sink->detach();
+        return hr;
+    }
+    instance.notifySink = std::move(sink);
+    instance.notifyPoint = std::move(point);
+    instance.notifyCookie = cookie;
+    return S_OK;
+}
 
 std::u16string Wide(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
 
@@ -79,6 +156,21 @@ void Unregister(MethodCall& c) {
     c.result = Value::Boolean(path && CallServerEntry(*path, ServerEntry::Unregister));
 }
 
+// addObjectInfo(dll, name, clsid, libid)
+void AddObjectInfo(MethodCall& c) {
+    ComClassState* state = ComStateOf(c.cls);
+    const auto dll = c.ansi(1);
+    const auto name = c.wide(2);
+    const auto clsid = c.wide(3);
+    const auto libid = c.wide(4);
+    OutOfMemoryIsAScriptError(c.engine, [&] {
+        c.result = Value::Boolean(state != nullptr && dll && name && clsid && libid &&
+                                  state->registrationFree.add(*dll, std::wstring(name->begin(), name->end()),
+                                                              std::wstring(clsid->begin(), clsid->end()),
+                                                              std::wstring(libid->begin(), libid->end())));
+    });
+}
+
 void GetTypeInfoCount(MethodCall& c) {
     OutOfMemoryIsAScriptError(c.engine, [&] {
         UINT count = 0;
@@ -104,6 +196,33 @@ void SetPropertyMember(MethodCall& c) {
                       : CallMember(c.engine, object.get(), *name, CallKind::Put, ArgumentsFrom(c, 2)),
                 ignored);
     });
+}
+
+void GetPropertyNotify(PropertyCall& c) {
+    c.cell = Value::Boolean(static_cast<bool>(c.self<ActiveXInstance>().notifySink));
+}
+
+// True advises the sink (a failure is reported like a failed call), false unadvises it.
+void SetPropertyNotify(PropertyCall& c) {
+    ActiveXInstance& instance = c.self<ActiveXInstance>();
+    if (!ToBoolean(c.cell)) {
+        instance.stopNotifications();
+        return;
+    }
+    OutOfMemoryIsAScriptError(c.engine, [&] {
+        const HRESULT hr = StartNotifications(instance);
+        if (FAILED(hr)) ReportComError(c.engine, c.cls, Wide(HresultText(hr)));
+    });
+}
+
+// A function becomes the handler; any other value clears it.
+Value HandlerOrUndefined(const Value& value) { return value.tag == TAG_FUNCTION ? value : Value::Undefined(); }
+
+void GetOnPropertyChanged(PropertyCall& c) { c.cell = c.self<ActiveXInstance>().onChanged; }
+void SetOnPropertyChanged(PropertyCall& c) { c.self<ActiveXInstance>().onChanged = HandlerOrUndefined(c.cell); }
+void GetOnPropertyWillChange(PropertyCall& c) { c.cell = c.self<ActiveXInstance>().onWillChange; }
+void SetOnPropertyWillChange(PropertyCall& c) {
+    c.self<ActiveXInstance>().onWillChange = HandlerOrUndefined(c.cell);
 }
 
 void GetOnError(PropertyCall& c) {
@@ -148,12 +267,15 @@ int ForwardedMethod(MethodCall& c, SymbolId method) {
     return declined ? 0 : 1;
 }
 
-// obj.Name reads the property, obj.Name = v stores it.
+// obj.Name reads the property, obj.Name = v stores it; a function stored under the name of an
+// event becomes its handler.
 int ForwardedProperty(Engine& engine, NativeClass* cls, void* instance, SymbolId id, int mode, Value& cell) {
     if (instance == nullptr || id == engine.idProto) return 0;
     OutOfMemoryIsAScriptError(engine, [&] {
-        const ComPtr<IDispatch> object = static_cast<ActiveXInstance*>(instance)->object;
+        auto& wrapped = *static_cast<ActiveXInstance*>(instance);
+        const ComPtr<IDispatch> object = wrapped.object;
         const std::u16string name = AnsiToWide(SymbolName(engine, id));
+        if (mode != PROPERTY_GET && cell.tag == TAG_FUNCTION && wrapped.events.setHandler(name, cell)) return;
         const auto typed = Typed(cls, object.get(), name);
         const auto call = [&](CallKind kind, std::span<const Value> arguments) {
             return typed ? CallTyped(engine, object.get(), *typed, kind, arguments)
@@ -173,19 +295,32 @@ int ForwardedProperty(Engine& engine, NativeClass* cls, void* instance, SymbolId
 void Construct(Engine& engine, NativeClass* cls, Value* args, Value& result);
 void Destroy(NativeClass*, void* instance) { delete static_cast<ActiveXInstance*>(instance); }
 
+void Mark(Engine& engine, NativeClass*, void* instance) {
+    const auto& wrapped = *static_cast<const ActiveXInstance*>(instance);
+    MarkValue(engine, wrapped.self);
+    MarkValue(engine, wrapped.onChanged);
+    MarkValue(engine, wrapped.onWillChange);
+    wrapped.events.mark(engine);
+}
+
 void ReleaseState(void* state) {
     auto* com = static_cast<ComClassState*>(state);
     // Every instance has been released by now: the class record is finalized after them.
-    if (com->uninitialize) CoUninitialize();
-    delete com;
+    const bool uninitialize = com->uninitialize;
+    delete com;  // frees the registration-free DLLs while COM is still up
+    if (uninitialize) CoUninitialize();
 }
 
 constexpr std::array kMembers{
     Method("register", Register, Receiver::Both),
     Method("unregister", Unregister, Receiver::Both),
+    Method("addObjectInfo", AddObjectInfo, Receiver::Both),
     Method("GetTypeInfoCount", GetTypeInfoCount),
     Method("setProperty", SetPropertyMember),
     Property("onError", GetOnError, SetOnError, Receiver::Both),
+    Property("EnablePropertyNotify", GetPropertyNotify, SetPropertyNotify),
+    Property("OnPropertyChanged", GetOnPropertyChanged, SetOnPropertyChanged),
+    Property("OnPropertyWillChange", GetOnPropertyWillChange, SetOnPropertyWillChange),
 };
 
 constexpr ClassDefinition kActiveXObject{
@@ -195,15 +330,24 @@ constexpr ClassDefinition kActiveXObject{
     .use = ClassObjectUse::Constructor,
     .construct = Construct,
     .destroy = Destroy,
+    .mark = Mark,
     .dynamicProperty = ForwardedProperty,
     .dynamicMethod = ForwardedMethod,
     .releaseState = ReleaseState,
 };
 
+// The new object's events are advised once it has its script value.
 Value Wrap(Engine& engine, ComPtr<IDispatch> object) {
-    auto* instance = new (std::nothrow) ActiveXInstance{std::move(object)};
+    auto* instance = new (std::nothrow) ActiveXInstance(std::move(object));
     if (instance == nullptr) RaiseError(engine, "Out of memory");
-    return WrapNew(engine, kActiveXObject, instance);
+    const Value wrapped = WrapNew(engine, kActiveXObject, instance);
+    if (wrapped.tag != TAG_NATIVE) return wrapped;
+    instance->engine = &engine;
+    instance->self = wrapped;
+    if (ComClassState* state = ComStateOf(engine)) {
+        instance->events.connect(engine, state->typeInfos, instance->object.get(), wrapped);
+    }
+    return wrapped;
 }
 
 // new ActiveXObject(name) and ActiveXObject(name): a string names the object, an integer is an
@@ -215,7 +359,9 @@ void Construct(Engine& engine, NativeClass* cls, Value* args, Value& result) {
     OutOfMemoryIsAScriptError(engine, [&] {
         if (argument->tag == TAG_STRING) {
             const std::u16string name = StringToWide(*argument);
-            Creation creation = CreateObjectByName(std::wstring(name.begin(), name.end()));
+            const ComClassState* state = ComStateOf(cls);
+            Creation creation = CreateObjectByName(std::wstring(name.begin(), name.end()),
+                                                   state != nullptr ? &state->registrationFree : nullptr);
             if (!creation.object) {
                 ReportComError(engine, cls, Wide(HresultText(creation.hr)));
                 return;

@@ -1,8 +1,11 @@
 // The script class ActiveXObject: one IDispatch per instance, made by name (a ProgID, a CLSID
-// text, a moniker) or from an interface pointer. Its fixed members are register, unregister,
-// GetTypeInfoCount, setProperty, toString and the class-wide onError; every other name is
-// forwarded to the object as a late-bound call, read or store. Registering the class starts COM
-// for the engine's thread, and the class record ends it again, after every instance is gone.
+// text, a class recorded with addObjectInfo, a moniker) or from an interface pointer. Its fixed
+// members are register, unregister, addObjectInfo, GetTypeInfoCount, setProperty, toString,
+// EnablePropertyNotify, OnPropertyChanged, OnPropertyWillChange and the class-wide onError; every
+// other name is forwarded to the object as a late-bound call, read or store, except that storing
+// a function under the name of one of the object's events makes it that event's handler.
+// Registering the class starts COM for the engine's thread, and the class record ends it again,
+// after every instance is gone.
 #pragma once
 
 #include "engine/value/value.h"

@@ -2,6 +2,7 @@
 // COM, the class-wide onError handler, and the type-information cache.
 #pragma once
 
+#include "hostlib/com/registration_free.h"
 #include "hostlib/com/type_info_cache.h"
 
 namespace lumox {
@@ -15,6 +16,7 @@ struct ComClassState {
     Pin* onError = nullptr;     // the handler function, pinned while it is the handler
     bool reporting = false;     // the handler is running: its own failures only reach the trace
     TypeInfoCache typeInfos;
+    RegistrationFreeClasses registrationFree;  // its DLLs are freed before COM ends
 };
 
 // The state of the ActiveXObject class `cls`; null when it has none.

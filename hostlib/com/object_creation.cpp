@@ -37,12 +37,16 @@ bool FromMoniker(const std::wstring& name, Creation& creation) {
 
 } // namespace
 
-Creation CreateObjectByName(const std::wstring& name) {
+Creation CreateObjectByName(const std::wstring& name, const RegistrationFreeClasses* classes) {
     CLSID clsid{};
     const HRESULT progIdResult = CLSIDFromProgID(name.c_str(), &clsid);
     if (SUCCEEDED(progIdResult) || SUCCEEDED(CLSIDFromString(name.c_str(), &clsid))) return FromClassId(clsid);
-    // The registration-free classes an application records come in here, before the monikers.
     Creation creation;
+    if (classes != nullptr) {
+        HRESULT hr = S_FALSE;
+        ComPtr<IDispatch> object = classes->create(name, hr);
+        if (hr != S_FALSE) return Created(std::move(object), hr);
+    }
     if (FromMoniker(name, creation)) return creation;
     creation.hr = FAILED(progIdResult) ? progIdResult : CO_E_CLASSSTRING;
     return creation;

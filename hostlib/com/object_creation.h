@@ -1,7 +1,7 @@
 // Making the object behind `new ActiveXObject(...)`.
 //
 // By name, in this order: the ProgID, the CLSID text (either gives CoCreateInstance, in process
-// or in a local server), then a moniker (MkParseDisplayName, BindToObject). A failure answers the
+// or in a local server), then the registration-free classes recorded for the engine, then a moniker (MkParseDisplayName, BindToObject). A failure answers the
 // HRESULT of the step that decided it: CoCreateInstance once a CLSID was found, the moniker's
 // binding once the name parsed as one, and otherwise the ProgID lookup.
 //
@@ -11,6 +11,7 @@
 #pragma once
 
 #include "framework/com/com_ptr.h"
+#include "hostlib/com/registration_free.h"
 
 #include <oaidl.h>
 
@@ -24,7 +25,8 @@ struct Creation {
     HRESULT hr = E_FAIL;
 };
 
-Creation CreateObjectByName(const std::wstring& name);
+// `classes` may be null (no registration-free classes).
+Creation CreateObjectByName(const std::wstring& name, const RegistrationFreeClasses* classes);
 
 // Null for zero, values beyond 32 bits, unreadable pointers and objects without IDispatch.
 framework::ComPtr<IDispatch> DispatchFromPointer(std::int64_t pointer);

@@ -87,3 +87,12 @@ STDAPI DllUnregisterServer() {
     const auto gone = [](LONG status) { return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND; };
     return gone(progIdGone) && gone(classGone) ? S_OK : SELFREG_E_CLASS;
 }
+
+// LoadRegTypeLib of the server's own library, nothing else: S_OK only while it is registered, or
+// while the module's import of LoadRegTypeLib leads to a handler that finds it.
+STDAPI LxLoadRegisteredTypeLibrary() {
+    ITypeLib* library = nullptr;
+    const HRESULT hr = LoadRegTypeLib(LIBID_LxTestServerLib, 1, 0, LOCALE_NEUTRAL, &library);
+    if (library != nullptr) library->Release();
+    return hr;
+}

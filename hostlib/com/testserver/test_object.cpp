@@ -2,6 +2,8 @@
 
 #include "item_collection.h"
 
+#include <olectl.h>
+
 #include <cwchar>
 #include <string>
 
@@ -14,7 +16,119 @@ HRESULT GiveText(const std::wstring& text, BSTR* out) {
     return *out != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
+constexpr DISPID kFired = 1;
+constexpr DISPID kAsked = 2;
+constexpr DISPID kLevel = 12;
+
 } // namespace
+
+HRESULT TestObject::QueryInterface(REFIID iid, void** out) {
+    if (out == nullptr) return E_POINTER;
+    if (IsEqualIID(iid, IID_IProvideClassInfo)) {
+        *out = static_cast<IProvideClassInfo*>(this);
+    } else if (IsEqualIID(iid, IID_IConnectionPointContainer)) {
+        *out = static_cast<IConnectionPointContainer*>(this);
+    } else {
+        return DispatchObject::QueryInterface(iid, out);
+    }
+    AddRef();
+    return S_OK;
+}
+
+HRESULT TestObject::GetClassInfo(ITypeInfo** info) {
+    if (info == nullptr) return E_POINTER;
+    return LoadServerTypeInfo(CLSID_LxTest, info);
+}
+
+HRESULT TestObject::EnumConnectionPoints(IEnumConnectionPoints** points) {
+    if (points != nullptr) *points = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT TestObject::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
+    if (point == nullptr) return E_POINTER;
+    *point = nullptr;
+    if (IsEqualIID(iid, DIID_LxTestEvents)) *point = &events_;
+    else if (IsEqualIID(iid, IID_IPropertyNotifySink)) *point = &propertyNotify_;
+    else return CONNECT_E_NOCONNECTION;
+    (*point)->AddRef();
+    return S_OK;
+}
+
+void TestObject::fireEvent(DISPID id, DISPPARAMS& params) {
+    AddRef();  // a sink may drop the last reference to this object
+    for (IDispatch* sink : events_.sinks<IDispatch>(IID_IDispatch)) {
+        sink->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+        sink->Release();
+    }
+    Release();
+}
+
+HRESULT TestObject::Fire(LONG number, BSTR text) {
+    VARIANT arguments[2];  // last to first
+    arguments[0].vt = VT_BSTR;
+    arguments[0].bstrVal = text;
+    arguments[1].vt = VT_I4;
+    arguments[1].lVal = number;
+    DISPPARAMS params{arguments, nullptr, 2, 0};
+    fireEvent(kFired, params);
+    return S_OK;
+}
+
+HRESULT TestObject::Ask(VARIANT question, VARIANT* answer) {
+    if (answer == nullptr) return E_POINTER;
+    VariantInit(answer);
+    const HRESULT hr = VariantCopy(answer, &question);
+    if (FAILED(hr)) return hr;
+    VARIANT argument;
+    argument.vt = VT_BYREF | VT_VARIANT;
+    argument.pvarVal = answer;
+    DISPPARAMS params{&argument, nullptr, 1, 0};
+    fireEvent(kAsked, params);
+    return S_OK;
+}
+
+HRESULT TestObject::get_Level(LONG* level) {
+    if (level == nullptr) return E_POINTER;
+    *level = level_;
+    return S_OK;
+}
+
+// Any sink that answers S_FALSE refuses the edit; the store then keeps the value and succeeds.
+HRESULT TestObject::put_Level(LONG level) {
+    AddRef();
+    bool refused = false;
+    for (IPropertyNotifySink* sink : propertyNotify_.sinks<IPropertyNotifySink>(IID_IPropertyNotifySink)) {
+        if (!refused && sink->OnRequestEdit(kLevel) == S_FALSE) refused = true;
+        sink->Release();
+    }
+    if (!refused) {
+        level_ = level;
+        for (IPropertyNotifySink* sink : propertyNotify_.sinks<IPropertyNotifySink>(IID_IPropertyNotifySink)) {
+            sink->OnChanged(kLevel);
+            sink->Release();
+        }
+    }
+    Release();
+    return S_OK;
+}
+
+HRESULT TestObject::put_OneSink(VARIANT_BOOL on) {
+    events_.limitToOneSink(on != VARIANT_FALSE);
+    return S_OK;
+}
+
+HRESULT TestObject::get_EventSinks(LONG* count) {
+    if (count == nullptr) return E_POINTER;
+    *count = static_cast<LONG>(events_.sinkCount());
+    return S_OK;
+}
+
+HRESULT TestObject::get_NotifySinks(LONG* count) {
+    if (count == nullptr) return E_POINTER;
+    *count = static_cast<LONG>(propertyNotify_.sinkCount());
+    return S_OK;
+}
 
 HRESULT TestObject::Bracket(BSTR* text) {
     if (text == nullptr) return E_POINTER;
