@@ -5,6 +5,7 @@
 #include "engine/binding/class_binding.h"
 #include "engine/core/warning.h"
 #include "hostlib/image/image_codecs.h"
+#include "hostlib/image/image_capture_members.h"
 #include "hostlib/image/image_filter_members.h"
 #include "hostlib/image/image_save.h"
 #include "hostlib/image/packed_dib.h"
@@ -83,6 +84,13 @@ constexpr std::array kMembers{
     Getter("width", Width),
     Getter("height", Height),
     Getter("bitCount", BitCount),
+#ifdef _WIN32
+    Method("captureScreen", image_members::CaptureScreen, Receiver::ClassObject),
+    Method("captureMovie", image_members::CaptureMovie, Receiver::ClassObject),
+    Method("captureFrame", image_members::CaptureFrame, Receiver::ClassObject),
+    Method("copy", image_members::CopyToClipboard),
+    Method("loadImage", image_members::LoadIntoLayer),
+#endif
 };
 
 // Not constexpr: the filters' table lives in their own file.
