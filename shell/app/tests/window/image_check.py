@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Images in a packaged player, as a user meets them, one case a call:
 
-    image_check.py CASE --emulator WINE --pack LUMOX-PACK.EXE --player LUMOX-PLAYER.EXE
+    image_check.py image-CASE --emulator WINE --pack LUMOX-PACK.EXE --player LUMOX-PLAYER.EXE
                         --probe WINDOW-PROBE.EXE --standin LUMOX-STANDIN.OCX --work FOLDER
                         --movie NAME=FILE.swf ...
 
@@ -9,13 +9,12 @@ Each run packs a start-up module with the window harness (player_session.py); th
 its functions through window-probe once the window is shown. What the script saves is read
 with ImageMagick; the screen with `import -window root`. Exit code 0 only when every check held.
 """
-import argparse
 import os
 import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
-from player_session import Failure, Session, check, winpath
+from player_session import Session, check, run_cases, winpath
 from screen import SCREEN_W, SCREEN_H
 
 # Saves what each capture gives under FOLDER; the names of those that gave null.
@@ -161,26 +160,8 @@ def case_load_image(args):
         s.check_clean_exit()
 
 
-CASES = {"captures": case_captures, "copy": case_copy, "load-image": case_load_image}
-
-
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    for option in ("emulator", "pack", "player", "probe", "standin", "work"):
-        parser.add_argument("--" + option, required=True)
-    parser.add_argument("--movie", action="append", default=[], help="NAME=FILE")
-    args = parser.parse_args()
-    args.movies = dict(m.split("=", 1) for m in args.movie)
-    args.case = "image-" + args.case
-    try:
-        CASES[args.case[len("image-"):]](args)
-    except Failure as failure:
-        print("FAIL:", failure)
-        return 1
-    print("PASS:", args.case)
-    return 0
-
+# Named apart from the window cases: a case's name is its package's registry key.
+CASES = {"image-captures": case_captures, "image-copy": case_copy, "image-load-image": case_load_image}
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_cases(CASES))
