@@ -251,6 +251,7 @@ TEST_F(ImageCaptureTest, ACapturedMovieReachesNoScript) {
     Global("captured") = captured;
     EXPECT_NE(ImageOfValue(captured), nullptr);
     test::pumpFor(300);
+    EXPECT_EQ(log.lines(L"FSCommand\tgreet\thello").size(), 1u) << "the captured movie sent its command";
     EXPECT_EQ(host->eventsRun(), before);
     EXPECT_EQ(RunScript("called").last, "0");
     EXPECT_EQ(ChildWindows(host->mainFrame().handle()), children);

@@ -25,7 +25,8 @@ function keep(picture, folder, name) {
     picture.save(folder + name + ".bmp");
     return "";
 }
-function captures(folder, movie) {
+function leaked() { trace("a captured movie's command reached a script"); }
+function captures(folder, movie, commanding) {
     var missed = "missed";
     missed += keep(Image.captureScreen(0, 0, 0, 0), folder, "screen");
     missed += keep(Image.captureScreen(910, 710, 1010, 760), folder, "backdrop");
@@ -34,6 +35,7 @@ function captures(folder, movie) {
     missed += keep(Image.captureFrame(movie, 0, 200, 100), folder, "frame1");
     missed += keep(Image.captureFrame(movie, 2, 200, 100), folder, "frame3");
     missed += keep(Image.captureFrame(movie + ".missing", 0, 200, 100), folder, "missing");
+    missed += keep(Image.captureFrame(commanding, 0, 50, 50), folder, "commanding");
     return missed;
 }
 function copied(folder) {
@@ -72,7 +74,8 @@ def case_captures(args):
     """The whole screen is 1280 x 1024; a rectangle over a backdrop window gives its colour, one
     reaching past the screen's edge is black there; the movie's capture is the size of the
     window's client area with the pixels a screenshot shows there; two frames of a movie file
-    carry the stand-in's two frame marks; a missing movie file gives null; no window is left."""
+    carry the stand-in's two frame marks; a missing movie file gives null; a captured movie's
+    fscommand reaches no script; no window is left."""
     backdrop = subprocess.Popen([args.emulator, args.probe, "backdrop", "a05020", "900", "700", "200", "150", "Backdrop"],
                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
@@ -81,7 +84,8 @@ def case_captures(args):
             start(s)
             w = s.window()
             folder = s.dir + "/"
-            answer = s.call("captures", winpath(s.dir) + "\\", winpath(args.movies["frames3"]))
+            answer = s.call("captures", winpath(s.dir) + "\\", winpath(args.movies["frames3"]),
+                            winpath(args.movies["commanding"]))
             check(answer == "missed missing", f"captures answered {answer!r}")
             screen = s.screenshot("captured")
 
@@ -106,6 +110,8 @@ def case_captures(args):
                 check(frame[:2] == (200, 100), f"{name} is {frame[:2]}")
                 marks.append(sum(1 for x in range(200) if pixel(frame, x, 99) != "336699"))
             check(marks == [8, 24], f"the frame marks are {marks} pixels long, not [8, 24]")
+            check(s.logged("FSCommand", "Lumox_Eval", "leaked()"), "the captured movie sent no command")
+            check(not [l for l in s.trace() if "reached a script" in l], f"a captured movie's command ran: {s.trace()}")
             children = s.probe("children", "Demo", "LumoxStandinWindow").stdout.splitlines()
             check(len(children) == 1, f"windows of the stand-in in the frame: {children}, not the main one alone")
             s.alt_f4(w)
