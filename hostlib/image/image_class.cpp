@@ -5,6 +5,7 @@
 #include "engine/binding/class_binding.h"
 #include "engine/core/warning.h"
 #include "hostlib/image/image_codecs.h"
+#include "hostlib/image/image_capture_members.h"
 #include "hostlib/image/image_filter_members.h"
 #include "hostlib/image/image_save.h"
 #include "hostlib/image/packed_dib.h"
@@ -93,6 +94,11 @@ constexpr std::array kMembers{
     Getter("twainReady", TwainReady, Receiver::ClassObject),
     Getter("twainSourceSelected", TwainSourceSelected, Receiver::ClassObject),
     Property("onCopyImage", OnCopyImage, SetOnCopyImage, Receiver::ClassObject),
+    Method("captureScreen", image_members::CaptureScreen, Receiver::ClassObject),
+    Method("captureMovie", image_members::CaptureMovie, Receiver::ClassObject),
+    Method("captureFrame", image_members::CaptureFrame, Receiver::ClassObject),
+    Method("copy", image_members::CopyToClipboard),
+    Method("loadImage", image_members::LoadIntoLayer),
 #endif
 };
 

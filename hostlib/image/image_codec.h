@@ -20,7 +20,8 @@ using ColourRef = std::uint32_t;
 struct LoadOptions {
     // Transparent pixels are composed over this colour: the model holds no alpha.
     ColourRef background = 0xFFFFFF;
-    // The size asked of an icon file; a TIFF file's page and a GIF file's frame come in `width`.
+    // The size asked of an icon file, or a metafile's when both are above 0; a TIFF file's page
+    // and a GIF file's frame come in `width`.
     std::int64_t width = 0;
     std::int64_t height = 0;
 };

@@ -4,6 +4,7 @@
 #include "hostlib/image/gif_codec.h"
 #include "hostlib/image/ico_codec.h"
 #include "hostlib/image/jpeg_codec.h"
+#include "hostlib/image/metafile_codec.h"
 #include "hostlib/image/pcx_codec.h"
 #include "hostlib/image/png_codec.h"
 #include "hostlib/image/tga_codec.h"
@@ -68,8 +69,8 @@ constexpr std::array kCodecs{
     ImageCodec{".tga", 0, LoadTga, nullptr, nullptr},
     ImageCodec{".pcx", 0, LoadPcx, nullptr, nullptr},
     ImageCodec{".ico", 0, LoadIco, nullptr, nullptr},
-    ImageCodec{".wmf", 0, nullptr, nullptr, nullptr},
-    ImageCodec{".emf", 0, nullptr, nullptr, nullptr},
+    ImageCodec{".wmf", 0, kWmfDecoder, nullptr, nullptr},
+    ImageCodec{".emf", 0, kEmfDecoder, nullptr, nullptr},
 };
 
 std::optional<Bytes> ReadImageFile(const std::string& path) {

@@ -237,6 +237,7 @@ void StandinControl::paint(HDC dc, const RECT& rect) const {
         DeleteObject(brush);
     }
     paintShapes(dc, rect);
+    paintFrameMark(dc, rect);
 }
 
 // ---- The child window ----

@@ -139,6 +139,12 @@ private:
     void snap(const std::string& name, std::uint32_t milliseconds) override; // control_shapes.cpp
     // The scenario's shapes over the background, mapped by the scale mode (control_shapes.cpp).
     void paintShapes(HDC dc, const RECT& rect) const;
+    // A movie of more than one frame: a bar along the bottom of `rect`, kFrameMarkHeight high and
+    // kFrameMarkStep wide for each frame up to the current one (1-based), in the background's
+    // complement; so that pictures of two frames differ. A one-frame movie paints none.
+    static constexpr int kFrameMarkHeight = 4;
+    static constexpr int kFrameMarkStep = 8;
+    void paintFrameMark(HDC dc, const RECT& rect) const;
 
     // WindowOwner: the in-place child window
     LRESULT onMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -8,6 +8,7 @@
 #include "standin/ocx/module.h"
 #include "standin/ocx/text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumox::standin {
@@ -57,6 +58,14 @@ void StandinControl::paintShapes(HDC dc, const RECT& rect) const {
                         t.offsetY + static_cast<LONG>(std::lround((shape.y + shape.height) * t.scaleY))};
         blendRect(dc, area, RGB((shape.rgb >> 16) & 0xFF, (shape.rgb >> 8) & 0xFF, shape.rgb & 0xFF), shape.alpha);
     }
+}
+
+void StandinControl::paintFrameMark(HDC dc, const RECT& rect) const {
+    if (!player_.movie() || player_.totalFrames() < 2)
+        return;
+    const LONG length = static_cast<LONG>(player_.currentFrame() + 1) * kFrameMarkStep;
+    const RECT bar{rect.left, rect.bottom - kFrameMarkHeight, std::min(rect.right, rect.left + length), rect.bottom};
+    blendRect(dc, bar, backgroundColour() ^ 0xFFFFFF, 255);
 }
 
 void StandinControl::snap(const std::string& name, std::uint32_t milliseconds) {

@@ -78,6 +78,45 @@ Bytes TiffClaimingWidth(std::uint32_t width) {
     return {};
 }
 
+void Put16(Bytes& b, std::size_t at, std::uint32_t v) { b[at] = static_cast<std::uint8_t>(v); b[at + 1] = static_cast<std::uint8_t>(v >> 8); }
+void Put32(Bytes& b, std::size_t at, std::uint32_t v) { Put16(b, at, v & 0xFFFF); Put16(b, at + 2, v >> 16); }
+
+// A placeable WMF of a header and the end record only: box (0, 0)–(right, bottom) in `perInch`
+// units an inch, its METAHEADER claiming `words` words (the file holds 12).
+Bytes PlaceableWmf(std::int16_t right, std::int16_t bottom, std::uint16_t perInch, std::uint32_t words = 12) {
+    Bytes wmf(22 + 24, 0);
+    Put32(wmf, 0, 0x9AC6CDD7);
+    Put16(wmf, 10, static_cast<std::uint16_t>(right));
+    Put16(wmf, 12, static_cast<std::uint16_t>(bottom));
+    Put16(wmf, 14, perInch);
+    Put16(wmf, 22, 1);       // mtType: in memory
+    Put16(wmf, 24, 9);       // mtHeaderSize
+    Put16(wmf, 26, 0x300);   // mtVersion
+    Put32(wmf, 28, words);   // mtSize
+    Put32(wmf, 34, 3);       // mtMaxRecord
+    Put32(wmf, 40, 3);       // the end record: 3 words, function 0
+    return wmf;
+}
+
+// An EMF of its header and the end record: frame (0, 0)–(right, bottom) in hundredths of a
+// millimetre; nSize and nBytes as given (the file holds 108 bytes).
+Bytes Emf(std::int32_t right, std::int32_t bottom, std::uint32_t headerSize = 88, std::uint32_t bytes = 108) {
+    Bytes emf(108, 0);
+    Put32(emf, 0, 1);  // EMR_HEADER
+    Put32(emf, 4, headerSize);
+    Put32(emf, 32, static_cast<std::uint32_t>(right));
+    Put32(emf, 36, static_cast<std::uint32_t>(bottom));
+    Put32(emf, 40, 0x464D4520);
+    Put32(emf, 44, 0x10000);
+    Put32(emf, 48, bytes);
+    Put32(emf, 52, 2);
+    Put32(emf, 88, 14);  // EMR_EOF
+    Put32(emf, 92, 20);
+    Put32(emf, 100, 16);
+    Put32(emf, 104, 20);
+    return emf;
+}
+
 struct MalformedCase {
     const char* name;
     const char* extension;
@@ -219,6 +258,20 @@ const MalformedCase kCases[] = {
     {"garbage_ico", ".ico", [] { return Bytes(300, 0); }},
     {"garbage_gif", ".gif", [] { return Bytes(300, 0x47); }},
     {"empty_png", ".png", [] { return Bytes{}; }},
+    {"wmf_records_past_file", ".wmf", [] { return PlaceableWmf(100, 60, 96, 5000); }},
+    {"wmf_empty_box", ".wmf", [] { return PlaceableWmf(0, 60, 96); }},
+    {"wmf_no_units_per_inch", ".wmf", [] { return PlaceableWmf(100, 60, 0); }},
+    {"wmf_box_past_pixel_limit", ".wmf", [] { return PlaceableWmf(30000, 30000, 1); }},
+    {"wmf_without_placeable_header_or_size", ".wmf", [] {
+         const Bytes placeable = PlaceableWmf(100, 60, 96);
+         return Bytes(placeable.begin() + 22, placeable.end());
+     }},
+    {"emf_bytes_past_file", ".emf", [] { return Emf(2646, 1588, 88, 5000); }},
+    {"emf_header_past_bytes", ".emf", [] { return Emf(2646, 1588, 200, 108); }},
+    {"emf_header_too_small", ".emf", [] { return Emf(2646, 1588, 40, 108); }},
+    {"emf_empty_frame", ".emf", [] { return Emf(0, 1588); }},
+    {"emf_frame_past_pixel_limit", ".emf", [] { return Emf(2000000000, 2000000000); }},
+    {"emf_wrong_signature", ".emf", [] { return Patch(Emf(2646, 1588), 40, {'X'}); }},
 };
 
 class MalformedImage : public ::testing::TestWithParam<MalformedCase> {};
@@ -245,6 +298,23 @@ TEST_P(MalformedImage, GivesNoImage) {
 
 INSTANTIATE_TEST_SUITE_P(Files, MalformedImage, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
+
+#ifdef _WIN32
+// The metafile cases above are refused for what they break: their well-formed twins load.
+TEST(MalformedMetafile, WellFormedTwinsLoad) {
+    const std::pair<const char*, Bytes> twins[] = {{".wmf", PlaceableWmf(100, 60, 96)}, {".emf", Emf(2646, 1588)}};
+    for (const auto& [extension, bytes] : twins) {
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("lumox-metafile-twin-" + std::to_string(std::random_device{}()) + extension);
+        ASSERT_TRUE(streams::saveBytesToFile(path.string(), bytes));
+        Warnings warnings;
+        const auto image = LoadImageFile(path.string(), LoadOptions{}, warnings);
+        std::filesystem::remove(path);
+        ASSERT_TRUE(image) << extension;
+        EXPECT_EQ(image->bitCount, 24) << extension;
+    }
+}
+#endif
 
 } // namespace
 } // namespace lumox::image

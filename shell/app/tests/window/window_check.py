@@ -253,8 +253,12 @@ def case_transparent(args):
             # cc3300 at alpha 128 over black: each channel times 128 / 255.
             wrong = [p for p in half if not near(p, "661900")]
             check(not wrong, f"the half-transparent shape shows {sorted(set(wrong))[:4]}, not 661900 ({screen.png})")
+            # All but the stand-in's mark of frame 1 (a two-frame movie): 8 x 4 pixels at the bottom left.
             seen = screen.count("00cc00", left, top + 120, 320, 120)
-            check(seen == 320 * 120, f"{seen} of {320 * 120} pixels of the movie's empty half show the backdrop ({screen.png})")
+            empty = 320 * 120 - 8 * 4
+            check(seen == empty, f"{seen} of {empty} pixels of the movie's empty half show the backdrop ({screen.png})")
+            covered = screen.count("00cc00", left, top + 236, 8, 4)
+            check(covered == 0, f"{covered} pixels of the stand-in's frame mark show the backdrop ({screen.png})")
             around = screen.ring("00cc00", left - 1, top - 1, 322, 122)
             check(around >= 2 * 322 + 2 * 122 - 4, f"the backdrop does not show around the window: {around} pixels ({screen.png})")
             # In transparent mode the frame's renderer paints through Draw (two per paint).

@@ -31,6 +31,8 @@
 //                                  in the process of that window: the name of the module that
 //                                  MODULE's import of DLL!FUNCTION leads into now (a redirected
 //                                  import leads into the redirecting module)
+//   window-probe clipboard FILE    writes the clipboard's CF_DIB block to FILE; exit code 1 when
+//                                  the clipboard holds none
 #include "hostlib/system/copy_data_block.h"
 #include "shell/mainframe/layout/mask_transform.h"
 
@@ -298,6 +300,22 @@ int backdrop(char** a) {
     return 0;
 }
 
+int clipboardDib(const char* file) {
+    if (!OpenClipboard(nullptr)) return 1;
+    int result = 1;
+    if (HANDLE data = GetClipboardData(CF_DIB)) {
+        const void* bytes = GlobalLock(data);
+        if (FILE* out = bytes ? std::fopen(file, "wb") : nullptr) {
+            const std::size_t size = GlobalSize(data);
+            result = std::fwrite(bytes, 1, size, out) == size ? 0 : 1;
+            std::fclose(out);
+        }
+        if (bytes) GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return result;
+}
+
 } // namespace
 
 int main(int count, char** arguments) {
@@ -311,7 +329,8 @@ int main(int count, char** arguments) {
     if (command == "import" && count == 6) return importTarget(arguments[2], arguments[3], arguments[4], arguments[5]);
     if (command == "map" && count == 11) return map(arguments + 2);
     if (command == "backdrop" && count == 8) return backdrop(arguments + 2);
+    if (command == "clipboard" && count == 3) return clipboardDib(arguments[2]);
     if (command == "call" && count >= 4) return call(arguments[2], arguments[3], {arguments + 4, arguments + count});
-    std::fprintf(stderr, "usage: window-probe info|close|menu|box|children|import|map|backdrop|call ...\n");
+    std::fprintf(stderr, "usage: window-probe info|close|menu|box|children|import|map|backdrop|clipboard|call ...\n");
     return 2;
 }
