@@ -9,6 +9,7 @@
 #include "shell/objects/application_class.h"
 #include "shell/objects/custom_cursor.h"
 #include "shell/objects/shell_classes.h"
+#include "shell/objects/tray_icon.h"
 #include "engine/context/environment_context.h"
 #include "hostlib/ui/menu_commands.h"
 #include "shell/package/win32_registry_profile.h"
@@ -73,8 +74,12 @@ void PlayerApp::connectShellObjects() {
             return traceFile_.get();
         };
         objects::InstallShellServices(&services_);
+        objects::InstallTrayNotifications(*window_.mainFrame());
     };
+    window_.showTrayIcon = [](UINT resourceId) { objects::ShowApplicationTrayIcon(resourceId); };
     window_.onFrameGoing = [this] {
+        // A run that ended during start-up did not pass the close sequence.
+        objects::RemoveTrayIcon();
         objects::InstallShellServices(nullptr);
         objects::ClearCustomCursor();
         services_ = {};
@@ -153,7 +158,11 @@ bool PlayerApp::startNormally() {
         return context;
     };
     window_.traceSink = [this]() -> TraceSink* { return traceFile_.get(); };
-    window_.onClosing = [this] { traceFile_.reset(); };
+    // Both the close sequence and the end of session: the trace file and the notification icon go.
+    window_.onClosing = [this] {
+        traceFile_.reset();
+        objects::RemoveTrayIcon();
+    };
     connectShellObjects();
     // The script menus' commands, pop-ups and accelerators.
     window_.menuCommand = ui::RunMenuCommand;

@@ -1,0 +1,292 @@
+// SysTray and Clipboard under Wine, over the test frame: the notification icon's record, its
+// messages to the frame and the handlers they call, the icon of Behaviour.bShowInSystemTray, and
+// text and bitmaps through the real clipboard (including blocks other programs could leave).
+#include "shell/objects/tests/shell_objects_fixture.h"
+
+#include "shell/objects/tray_icon.h"
+
+#include <shellapi.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace lumox::objects {
+namespace {
+
+class DesktopObjectsTest : public ShellObjectsTest {
+protected:
+    void SetUp() override {
+        ShellObjectsTest::SetUp();
+        if (HasFatalFailure()) return;
+        trayIcon = mainframe::ansiFromWide(test::fileFromEnvironment("LUMOX_TEST_TRAY_ICON"));
+        InstallTrayNotifications(*frame_);
+    }
+    void TearDown() override {
+        RemoveTrayIcon();
+        ReplaceTrayIcon(nullptr);
+        TrayIcon() = TrayIconRecord{};
+        SetTrayDefaultHandler(nullptr);
+        ShellObjectsTest::TearDown();
+    }
+    void Notify(WPARAM id, UINT mouse) { SendMessageW(frameWindow(), kTrayMessage, id, static_cast<LPARAM>(mouse)); }
+
+    // Puts raw bytes on the clipboard in `format`, as another program could.
+    void Place(UINT format, const std::vector<std::uint8_t>& bytes) {
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        if (!bytes.empty()) {
+            HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+            std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+            GlobalUnlock(block);
+            SetClipboardData(format, block);
+        }
+        CloseClipboard();
+    }
+    std::vector<std::uint8_t> Read(UINT format) {
+        std::vector<std::uint8_t> bytes;
+        if (!OpenClipboard(nullptr)) return bytes;
+        if (HANDLE data = GetClipboardData(format)) {
+            const auto* p = static_cast<const std::uint8_t*>(GlobalLock(data));
+            if (p != nullptr) bytes.assign(p, p + GlobalSize(data));
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+        return bytes;
+    }
+
+    std::string trayIcon;
+};
+
+TEST_F(DesktopObjectsTest, TrayRecordDefaultsAndWrites) {
+    Eval("trace(String(Application.SysTray)); trace(_Tray_ === Application.SysTray); trace(_Tray_.tip === '');"
+         "trace(_Tray_.balloonTimeout); trace(_Tray_.useDefaultHandler); trace(_Tray_.onLClicked);"
+         "trace(_Tray_.add()); trace(_Tray_.remove()); trace(_Tray_.showBalloonTip());");
+    EXPECT_EQ(Traced(), "[object SysTray]|true|true|3000|true|undefined|false|false|false");
+
+    Eval("_Tray_.tip = 12; _Tray_.balloonTitle = true; _Tray_.balloonTimeout = 2500.7; _Tray_.balloonTimeout = 'x';"
+         "_Tray_.useDefaultHandler = 0; _Tray_.onLClicked = 5;"
+         "trace(_Tray_.tip); trace(_Tray_.balloonTitle); trace(_Tray_.balloonTimeout); trace(_Tray_.useDefaultHandler);"
+         "trace(_Tray_.onLClicked);");
+    EXPECT_EQ(Traced(), "12|true|2500|false|undefined");
+    // Texts are kept whole; the shell gets them cut to its fields.
+    Eval("var t = ''; for (var i = 0; i < 200; i++) t += 'x'; _Tray_.tip = t; trace(_Tray_.tip.length);");
+    EXPECT_EQ(Traced(), "200");
+
+    struct Case { const char* value; int flag; };
+    for (const Case& c : {Case{"'info'", 1}, Case{"'WARNING'", 2}, Case{"'Error'", 3}, Case{"'warn'", 0},
+                          Case{"'error'", 3}, Case{"7", 3}, Case{"null", 3}, Case{"''", 0}}) {
+        Eval(std::string("_Tray_.balloonIcon = ") + c.value + "; trace(_Tray_.balloonIcon);");
+        EXPECT_EQ(TrayIcon().balloonIcon, c.flag) << c.value;
+        EXPECT_EQ(Traced(), "undefined") << c.value;  // write only
+    }
+}
+
+TEST_F(DesktopObjectsTest, IconFromAFileIsAddedOnceAndRemoved) {
+    ASSERT_FALSE(trayIcon.empty());
+    Eval("_Tray_.icon = 'no such file.ico'; trace(_Tray_.add());");
+    EXPECT_EQ(Traced(), "false");
+    for (char& ch : trayIcon) if (ch == '\\') ch = '/';
+    Eval("_Tray_.icon = '" + trayIcon + "'; _Tray_.tip = 'Tip'; trace(_Tray_.add()); trace(_Tray_.add());"
+         "trace(_Tray_.tip = 'Other'); _Tray_.balloonTip = 'Text'; _Tray_.balloonIcon = 'warning';"
+         "trace(_Tray_.showBalloonTip());");
+    EXPECT_EQ(Traced(), "true|false|Other|true");
+    EXPECT_TRUE(TrayIcon().shown);
+    EXPECT_EQ(TrayIcon().owner, frameWindow());
+    // The shell knows the icon: modifying it succeeds until it is removed.
+    NOTIFYICONDATAA probe{};
+    probe.cbSize = 488;
+    probe.hWnd = frameWindow();
+    probe.uID = kTrayIconId;
+    EXPECT_TRUE(Shell_NotifyIconA(NIM_MODIFY, &probe));
+    Eval("trace(_Tray_.remove()); trace(_Tray_.remove()); trace(_Tray_.showBalloonTip());");
+    EXPECT_EQ(Traced(), "false|false|false");
+    EXPECT_FALSE(Shell_NotifyIconA(NIM_MODIFY, &probe));
+}
+
+TEST_F(DesktopObjectsTest, MouseMessagesCallTheHandlersByTheTable) {
+    Eval("_Tray_.useDefaultHandler = false; var self = [];"
+         "_Tray_.onMouseMove = function () { trace('move ' + (this === _Tray_)); };"
+         "_Tray_.onLClicked = function () { trace('l'); }; _Tray_.onRClicked = function () { trace('r'); };"
+         "_Tray_.onLDblClicked = function () { trace('ldbl'); }; _Tray_.onRDblClicked = function () { trace('rdbl'); };");
+    trace.texts.clear();
+    for (UINT mouse : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_LBUTTONDBLCLK,
+                       WM_RBUTTONDBLCLK, WM_MBUTTONUP})
+        Notify(kTrayIconId, mouse);
+    Notify(kTrayIconId + 1, WM_LBUTTONUP);  // another icon's id
+    EXPECT_EQ(Traced(), "move true|l|r|ldbl|rdbl");
+
+    // With the built-in handling, only the hook hears of it.
+    std::vector<UINT> builtIn;
+    SetTrayDefaultHandler([&](HWND frame, UINT mouse) {
+        EXPECT_EQ(frame, frameWindow());
+        builtIn.push_back(mouse);
+    });
+    Eval("_Tray_.useDefaultHandler = true;");
+    Notify(kTrayIconId, WM_LBUTTONUP);
+    Notify(kTrayIconId, WM_RBUTTONUP);
+    EXPECT_EQ(Traced(), "");
+    EXPECT_EQ(builtIn, (std::vector<UINT>{WM_LBUTTONUP, WM_RBUTTONUP}));
+}
+
+TEST_F(DesktopObjectsTest, AContextThatEndedLeavesNoHandlers) {
+    Eval("_Tray_.useDefaultHandler = false; _Tray_.onLClicked = function () { trace('old'); };");
+    frame_->bridge().dispatchCommand(u"Lumox_Quit", u"");
+    trace.texts.clear();
+    Notify(kTrayIconId, WM_LBUTTONUP);  // no context: nothing runs
+    Eval("trace(_Tray_.onLClicked); trace(_Tray_.useDefaultHandler);");
+    Notify(kTrayIconId, WM_LBUTTONUP);
+    // The record is the process's, the handlers were the old context's.
+    EXPECT_EQ(Traced(), "undefined|false");
+}
+
+TEST_F(DesktopObjectsTest, BehaviourShowsAndRemovesTheApplicationIcon) {
+    settings.behaviour = 0;
+    Eval("trace(Application.Behaviour.bShowInSystemTray); Application.Behaviour.bShowInSystemTray = true;"
+         "trace(Application.Behaviour.bShowInSystemTray); trace(_Tray_.tip);");
+    EXPECT_EQ(Traced(), "false|true|Objects");
+    EXPECT_EQ(settings.behaviour, 0x1002u);
+    EXPECT_TRUE(TrayIcon().shown);
+    ASSERT_NE(TrayIcon().icon, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(TrayIcon().icon, &info));
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    EXPECT_EQ(bitmap.bmWidth, 16);
+    if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    // Writing true again keeps one icon; false removes it.
+    Eval("Application.Behaviour.bShowInSystemTray = true; trace(_Tray_.add());"
+         "Application.Behaviour.bShowInSystemTray = false; trace(Application.Behaviour.bShowInSystemTray);");
+    EXPECT_EQ(Traced(), "false|false");
+    EXPECT_FALSE(TrayIcon().shown);
+    EXPECT_EQ(settings.behaviour, 0x2u);
+    Eval("Application.Behaviour.bShowInSystemTray = 'yes';");
+    EXPECT_EQ(settings.behaviour, 0x2u);
+}
+
+TEST_F(DesktopObjectsTest, TextThroughTheClipboard) {
+    Eval("trace(String(Application.clipboard)); trace(_Clipboard_.copyText(5)); trace(_Clipboard_.copyText());"
+         "trace(_Clipboard_.copyText('Gr\\u00fc\\u00dfe'));");
+    EXPECT_EQ(Traced(), "[object Clipboard]|false|false|true");
+    const std::vector<std::uint8_t> ansi = Read(CF_TEXT);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(ansi.data())), "Gr\xfc\xdf" "e");
+    Eval("trace(_Clipboard_.paste() == 'Gr\\u00fc\\u00dfe');");
+    EXPECT_EQ(Traced(), "true");
+
+    // Another program's UTF-16 with a character outside the code page.
+    const char16_t euro[] = u"\u20ac \u00e9";
+    Place(CF_UNICODETEXT, std::vector<std::uint8_t>(reinterpret_cast<const std::uint8_t*>(euro),
+                                                    reinterpret_cast<const std::uint8_t*>(euro) + sizeof euro));
+    Eval("var p = _Clipboard_.paste(); trace(p.length); trace(p.charCodeAt(0)); trace(p.charCodeAt(2));");
+    EXPECT_EQ(Traced(), "3|8364|233");
+
+    Place(CF_TEXT, {});
+    Eval("trace(_Clipboard_.paste() === null);");
+    EXPECT_EQ(Traced(), "true");
+    // Text with no terminating NUL is not read past its block (Wine's conversion to UTF-16 ends
+    // it inside the block).
+    Place(CF_TEXT, {'a', 'b', 'c', 'd'});
+    Eval("var p = _Clipboard_.paste(); trace(p === null || (p.length <= 4 && 'abcd'.indexOf(p) == 0));");
+    EXPECT_EQ(Traced(), "true");
+}
+
+#pragma pack(push, 1)
+struct SmallDib {
+    BITMAPINFOHEADER header;
+    std::uint8_t pixels[2][4];  // 1 x 2 at 24 bits, rows padded to 4
+};
+#pragma pack(pop)
+
+std::vector<std::uint8_t> DibBytes(const SmallDib& dib) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&dib);
+    return std::vector<std::uint8_t>(p, p + sizeof dib);
+}
+
+SmallDib ValidDib() {
+    SmallDib dib{};
+    dib.header.biSize = sizeof dib.header;
+    dib.header.biWidth = 1;
+    dib.header.biHeight = 2;
+    dib.header.biPlanes = 1;
+    dib.header.biBitCount = 24;
+    dib.header.biCompression = BI_RGB;
+    dib.pixels[0][2] = 0xFF;  // red, bottom row
+    return dib;
+}
+
+TEST_F(DesktopObjectsTest, BitmapsFromTheClipboard) {
+    Place(CF_DIB, DibBytes(ValidDib()));
+    Eval("var i = _Clipboard_.pasteBitmap(); trace(String(i)); trace(i.width); trace(i.height);");
+    EXPECT_EQ(Traced(), "[object Image]|1|2");
+
+    // Blocks whose header claims more than they hold, or nonsense, give undefined.
+    std::vector<std::vector<std::uint8_t>> bad;
+    SmallDib tall = ValidDib();
+    tall.header.biHeight = 3;
+    bad.push_back(DibBytes(tall));
+    SmallDib huge = ValidDib();
+    huge.header.biWidth = 0x7FFFFFFF;
+    huge.header.biHeight = -0x7FFFFFFF;
+    bad.push_back(DibBytes(huge));
+    SmallDib header = ValidDib();
+    header.header.biSize = 0x10000;
+    bad.push_back(DibBytes(header));
+    SmallDib depth = ValidDib();
+    depth.header.biBitCount = 7;
+    bad.push_back(DibBytes(depth));
+    SmallDib palette = ValidDib();
+    palette.header.biBitCount = 8;
+    palette.header.biClrUsed = 1000;
+    bad.push_back(DibBytes(palette));
+    bad.push_back({1, 2, 3});
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        Place(CF_DIB, bad[i]);
+        Eval("trace(_Clipboard_.pasteBitmap());");
+        EXPECT_EQ(Traced(), "undefined") << i;
+    }
+    Place(CF_TEXT, {'x', 0});
+    Eval("trace(_Clipboard_.pasteBitmap());");
+    EXPECT_EQ(Traced(), "undefined");
+}
+
+BITMAPINFOHEADER HeaderOf(const std::vector<std::uint8_t>& dib) {
+    BITMAPINFOHEADER header{};
+    if (dib.size() >= sizeof header) std::memcpy(&header, dib.data(), sizeof header);
+    return header;
+}
+
+TEST_F(DesktopObjectsTest, BitmapsOfTheScreenAndTheMovie) {
+    HDC screen = GetDC(nullptr);
+    const int screenWidth = GetDeviceCaps(screen, HORZRES), screenHeight = GetDeviceCaps(screen, VERTRES);
+    ReleaseDC(nullptr, screen);
+    struct Case { const char* arguments; LONG width, height; };
+    for (const Case& c : {Case{"", screenWidth, screenHeight}, Case{"10, 20, 40, 30", 30, 10},
+                          Case{"10, 20, 10, 30", screenWidth, screenHeight}, Case{"'5', 0, 40, 30", 40, 30},
+                          Case{"5.5, 0, 40, 30", 40, 30}}) {
+        Eval(std::string("trace(_Clipboard_.copyBitmap_Screen(") + c.arguments + "));");
+        EXPECT_EQ(Traced(), "true") << c.arguments;
+        const BITMAPINFOHEADER header = HeaderOf(Read(CF_DIB));
+        EXPECT_EQ(header.biWidth, c.width) << c.arguments;
+        EXPECT_EQ(std::abs(header.biHeight), c.height) << c.arguments;
+        EXPECT_EQ(header.biBitCount, 24) << c.arguments;
+    }
+
+    // The movie as the control draws it: the background written to the stand-in.
+    RECT client{};
+    GetClientRect(frame_->control.handle(), &client);
+    frame_->control.put_BackgroundColor(0x336699);
+    Eval("trace(_Clipboard_.copyBitmap_Movie());");
+    EXPECT_EQ(Traced(), "true");
+    const std::vector<std::uint8_t> dib = Read(CF_DIB);
+    const BITMAPINFOHEADER header = HeaderOf(dib);
+    EXPECT_EQ(header.biWidth, client.right);
+    EXPECT_EQ(std::abs(header.biHeight), client.bottom);
+    ASSERT_GE(dib.size(), header.biSize + 3);
+    const std::uint8_t* pixel = dib.data() + header.biSize;
+    EXPECT_EQ(pixel[0], 0x99);
+    EXPECT_EQ(pixel[1], 0x66);
+    EXPECT_EQ(pixel[2], 0x33);
+}
+
+} // namespace
+} // namespace lumox::objects
