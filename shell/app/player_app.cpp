@@ -9,6 +9,7 @@
 #include "shell/objects/application_class.h"
 #include "shell/objects/custom_cursor.h"
 #include "shell/objects/shell_classes.h"
+#include "shell/objects/status_bar.h"
 #include "shell/objects/tray_icon.h"
 #include "engine/context/environment_context.h"
 #include "hostlib/ui/menu_commands.h"
@@ -80,6 +81,7 @@ void PlayerApp::connectShellObjects() {
     window_.onFrameGoing = [this] {
         // A run that ended during start-up did not pass the close sequence.
         objects::RemoveTrayIcon();
+        objects::ReleaseStatusBar();
         objects::InstallShellServices(nullptr);
         objects::ClearCustomCursor();
         services_ = {};
@@ -176,6 +178,9 @@ bool PlayerApp::startNormally() {
 }
 
 bool PlayerApp::OnIdle(long count) {
+    // The status bar's key indicators follow the key states (after key messages, too: the idle
+    // pass follows them).
+    if (count == 0) objects::RefreshStatusBarKeys();
     if (window_.onIdle()) return true;
     return WinApp::OnIdle(count);
 }

@@ -11,5 +11,6 @@ namespace lumox::objects {
 
 void RegisterSysTrayClass(Engine& engine);
 void RegisterClipboardClass(Engine& engine);
+void RegisterStatusBarClass(Engine& engine);
 
 } // namespace lumox::objects

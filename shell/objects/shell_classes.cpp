@@ -19,6 +19,7 @@ void RegisterApplicationObjects(Engine& engine) {
     RegisterBehaviourClass(engine);
     RegisterSysTrayClass(engine);
     RegisterClipboardClass(engine);
+    RegisterStatusBarClass(engine);
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 // text and bitmaps through the real clipboard (including blocks other programs could leave).
 #include "shell/objects/tests/shell_objects_fixture.h"
 
+#include "shell/objects/status_bar.h"
 #include "shell/objects/tray_icon.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <cstdlib>
@@ -286,6 +288,89 @@ TEST_F(DesktopObjectsTest, BitmapsOfTheScreenAndTheMovie) {
     EXPECT_EQ(pixel[0], 0x99);
     EXPECT_EQ(pixel[1], 0x66);
     EXPECT_EQ(pixel[2], 0x33);
+}
+
+TEST_F(DesktopObjectsTest, StatusBarPanes) {
+    Eval("trace(String(Application.StatusBar)); trace(_StatusBar_.backgroundColor == " +
+         std::to_string(GetSysColor(COLOR_BTNFACE)) + "); trace(_StatusBar_.progressBarColor == " +
+         std::to_string(GetSysColor(COLOR_HOTLIGHT)) + "); trace(_StatusBar_.progress);");
+    EXPECT_EQ(Traced(), "[object StatusBar]|true|true|undefined");
+
+    struct Case { const char* names; std::vector<UINT> ids; };
+    for (const Case& c : {Case{"['CAPS', 'Mode']", {0xB758, 0xE701, 0xB75A}},
+                          Case{"['caps', 'NUM', 'SCRL', 'KANA', 'EXT', 'OVR', 'REC']",
+                               {0xB758, 0xB759, 0xE702, 0xE703, 0xE706, 0xE700, 0xE704, 0xE705}},
+                          Case{"'CAPS'", {0xB758}}, Case{"[]", {0xB758}}, Case{"", {0xB758}}}) {
+        Eval(std::string("trace(_StatusBar_.init(") + c.names + "));");
+        EXPECT_EQ(Traced(), "true") << c.names;
+        CMyStatusBar* bar = CurrentStatusBar();
+        ASSERT_NE(bar, nullptr);
+        std::vector<UINT> ids;
+        for (std::size_t i = 0; i < bar->paneCount(); ++i) ids.push_back(bar->pane(i).id);
+        EXPECT_EQ(ids, c.ids) << c.names;
+        EXPECT_EQ(SendMessageW(frame_->statusBar(), SB_GETPARTS, 0, 0), static_cast<LRESULT>(c.ids.size())) << c.names;
+        EXPECT_EQ(bar->pane(0).text, "Ready");
+    }
+
+    Eval("_StatusBar_.init(['CAPS', 'Mode']);"
+         "trace(_StatusBar_.setPaneWidth(0, 100)); trace(_StatusBar_.setPaneWidth(2, 50)); trace(_StatusBar_.setPaneWidth(3, 5));"
+         "trace(_StatusBar_.setPaneWidth('1', 5)); trace(_StatusBar_.setPaneText(2, 'abc')); trace(_StatusBar_.setPaneText(3, 'x'));"
+         "trace(_StatusBar_.setPaneText(1.5, 'x')); trace(_StatusBar_.disablePane(9, true)); trace(_StatusBar_.disablePane(2, true));"
+         "trace(_StatusBar_.setPaneBorder(2, true)); trace(_StatusBar_.setPaneBorder(-1, true)); trace(_StatusBar_.setPaneIcon(1, 'none.ico'));");
+    EXPECT_EQ(Traced(), "false|true|false|false|true|false|false|true|true|true|true|false");
+    CMyStatusBar* bar = CurrentStatusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->pane(2).text, "abc");
+    EXPECT_EQ(bar->pane(2).width, 50);
+    EXPECT_TRUE(bar->pane(2).disabled);
+    EXPECT_FALSE(bar->pane(2).noBorder);
+    EXPECT_TRUE(bar->pane(1).noBorder);
+    EXPECT_EQ(bar->pane(1).keyOff, (GetKeyState(VK_CAPITAL) & 1) == 0);
+}
+
+TEST_F(DesktopObjectsTest, StatusBarShowsAndPaintsTheProgress) {
+    RECT before{};
+    GetClientRect(frame_->control.handle(), &before);
+    Eval("_StatusBar_.init(['Mode']); trace(_StatusBar_.show()); _StatusBar_.backgroundColor = 0x00ff00;"
+         "_StatusBar_.progressBarColor = 0x0000ff; _StatusBar_.progressBarColor = 'x'; trace(_StatusBar_.progressBarColor);");
+    EXPECT_EQ(Traced(), "true|255");
+    HWND bar = frame_->statusBar();
+    ASSERT_TRUE(IsWindowVisible(bar));
+    RECT after{}, barRect{};
+    GetClientRect(frame_->control.handle(), &after);
+    GetWindowRect(bar, &barRect);
+    EXPECT_EQ(after.bottom, before.bottom - (barRect.bottom - barRect.top));
+    EXPECT_GE(barRect.bottom - barRect.top, 20);
+
+    RECT pane{};
+    SendMessageW(bar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&pane));
+    InflateRect(&pane, -1, -1);
+    const int y = (pane.top + pane.bottom) / 2;
+    struct Case { const char* progress; int barWidth; };  // -1: no bar
+    for (const Case& c : {Case{"-1", -1}, Case{"0", 0}, Case{"40", 40}, Case{"100", 100}, Case{"101", -1}, Case{"'50'", -1}}) {
+        Eval(std::string("_StatusBar_.progress = ") + c.progress + ";");
+        UpdateWindow(bar);
+        test::pumpFor(50);
+        HDC dc = GetDC(bar);
+        const COLORREF first = GetPixel(dc, pane.left + 1, y);
+        const int end = c.barWidth < 0 ? 0 : static_cast<int>(pane.left + (pane.right - 1 - pane.left) * c.barWidth / 100);
+        const COLORREF inside = c.barWidth > 1 ? GetPixel(dc, end - 2, y) : CLR_INVALID;
+        const COLORREF outside = end < pane.right - 2 ? GetPixel(dc, end + 1, y) : CLR_INVALID;
+        ReleaseDC(bar, dc);
+        if (c.barWidth > 1) {
+            EXPECT_EQ(first, RGB(255, 0, 0)) << c.progress;
+            EXPECT_EQ(inside, RGB(255, 0, 0)) << c.progress;
+        } else {
+            EXPECT_EQ(first, RGB(0, 255, 0)) << c.progress;
+        }
+        if (outside != CLR_INVALID) {
+            EXPECT_EQ(outside, RGB(0, 255, 0)) << c.progress;
+        }
+    }
+    Eval("trace(_StatusBar_.hide());");
+    EXPECT_FALSE(IsWindowVisible(bar));
+    GetClientRect(frame_->control.handle(), &after);
+    EXPECT_EQ(after.bottom, before.bottom);
 }
 
 } // namespace
