@@ -27,6 +27,9 @@ public:
 
     // A cursor to show on every WM_SETCURSOR (Application.cursor); null: the control's own.
     std::function<HCURSOR()> customCursor;
+    // Revokes the control window's drop target (set by whoever registered one); run before the
+    // control goes.
+    std::function<void()> revokeDropTarget;
 
     int movieWidth = 0, movieHeight = 0;
     bool transparentMode = false;

@@ -10,6 +10,7 @@ struct Engine;
 namespace lumox::objects {
 
 void RegisterSysTrayClass(Engine& engine);
+void RegisterDragDropClass(Engine& engine);
 void RegisterClipboardClass(Engine& engine);
 void RegisterStatusBarClass(Engine& engine);
 

@@ -18,6 +18,7 @@ void RegisterApplicationObjects(Engine& engine) {
     RegisterInteractionClass(engine);
     RegisterBehaviourClass(engine);
     RegisterSysTrayClass(engine);
+    RegisterDragDropClass(engine);
     RegisterClipboardClass(engine);
     RegisterStatusBarClass(engine);
 }

@@ -3,11 +3,15 @@
 // text and bitmaps through the real clipboard (including blocks other programs could leave).
 #include "shell/objects/tests/shell_objects_fixture.h"
 
+#include "shell/objects/drop_target.h"
 #include "shell/objects/status_bar.h"
 #include "shell/objects/tray_icon.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <shlobj.h>
+
+#include <map>
 
 #include <cstdlib>
 #include <vector>
@@ -371,6 +375,172 @@ TEST_F(DesktopObjectsTest, StatusBarShowsAndPaintsTheProgress) {
     EXPECT_FALSE(IsWindowVisible(bar));
     GetClientRect(frame_->control.handle(), &after);
     EXPECT_EQ(after.bottom, before.bottom);
+}
+
+// A data object offering exactly the given blocks, as another program's drag source would.
+class TestDataObject final : public IDataObject {
+public:
+    std::map<CLIPFORMAT, std::vector<std::uint8_t>> blocks;
+
+    STDMETHODIMP QueryInterface(REFIID id, void** object) override {
+        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDataObject)) {
+            *object = this;
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP GetData(FORMATETC* format, STGMEDIUM* medium) override {
+        if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
+        const std::vector<std::uint8_t>& bytes = blocks[format->cfFormat];
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+        std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+        GlobalUnlock(block);
+        *medium = STGMEDIUM{};
+        medium->tymed = TYMED_HGLOBAL;
+        medium->hGlobal = block;
+        return S_OK;
+    }
+    STDMETHODIMP GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    STDMETHODIMP QueryGetData(FORMATETC* format) override {
+        return format != nullptr && (format->tymed & TYMED_HGLOBAL) && blocks.count(format->cfFormat) ? S_OK : DV_E_FORMATETC;
+    }
+    STDMETHODIMP GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override {
+        out->ptd = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    STDMETHODIMP EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
+    STDMETHODIMP DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
+    STDMETHODIMP DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+    STDMETHODIMP EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
+};
+
+template <typename Unit>
+std::vector<std::uint8_t> Units(const std::basic_string<Unit>& text, bool terminated = true) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(text.c_str());
+    return std::vector<std::uint8_t>(p, p + (text.size() + (terminated ? 1 : 0)) * sizeof(Unit));
+}
+
+// A DROPFILES block: the header, then the names each with its NUL, then the closing NUL.
+std::vector<std::uint8_t> DropFiles(const std::vector<std::u16string>& names, DWORD pFiles = sizeof(DROPFILES)) {
+    DROPFILES header{};
+    header.pFiles = pFiles;
+    header.fWide = TRUE;
+    std::vector<std::uint8_t> block(sizeof header);
+    std::memcpy(block.data(), &header, sizeof header);
+    for (const std::u16string& name : names) {
+        const auto units = Units(name);
+        block.insert(block.end(), units.begin(), units.end());
+    }
+    block.push_back(0);
+    block.push_back(0);
+    return block;
+}
+
+const std::string kDropHandlers =
+    "_DragDrop_.onDragEnter_Text = function () { trace('enter text'); };"
+    "_DragDrop_.onDragEnter_Files = function () { trace('enter files'); };"
+    "_DragDrop_.onDragOver_Text = function () { trace('over text'); };"
+    "_DragDrop_.onDragOver_Files = function () { trace('over files'); };"
+    "_DragDrop_.onDragLeave = function () { trace('leave ' + (this === _DragDrop_)); };"
+    "_DragDrop_.onDropText = function (t) { trace('text ' + t + ' ' + arguments.length); };"
+    "_DragDrop_.onDropFiles = function (f) { trace('files ' + f.join(',') + ' ' + f.length); };";
+
+TEST_F(DesktopObjectsTest, DropsByTheOfferedFormats) {
+    Eval("trace(String(Application.dragdrop)); trace(_DragDrop_.enable); trace(_DragDrop_.onDropText);" + kDropHandlers);
+    EXPECT_EQ(Traced(), "[object DragDrop]|false|undefined");
+    const UINT dib = CF_DIB;
+    struct Case {
+        const char* name;
+        std::map<CLIPFORMAT, std::vector<std::uint8_t>> blocks;
+        DWORD enterEffect, dropEffect;
+        const char* traced;
+    };
+    const Case cases[] = {
+        {"text only", {{CF_UNICODETEXT, Units(std::u16string(u"h\u00e9\u20ac"))}}, DROPEFFECT_COPY, DROPEFFECT_COPY,
+         "enter text|over text|text h\xe9\x80 1"},  // the trace is in the system code page
+        {"files only", {{CF_HDROP, DropFiles({u"C:\\a.txt", u"C:\\b c"})}}, DROPEFFECT_COPY, DROPEFFECT_COPY,
+         "enter files|over files|files C:\\a.txt,C:\\b c 2"},
+        {"files and text", {{CF_HDROP, DropFiles({u"C:\\a"})}, {CF_TEXT, Units(std::string("t"))}, {CF_UNICODETEXT, Units(std::u16string(u"w"))}},
+         DROPEFFECT_COPY, DROPEFFECT_COPY, "enter files|enter text|over files|over text|text w 1"},
+        {"files and CF_TEXT", {{CF_HDROP, DropFiles({u"C:\\a"})}, {CF_TEXT, Units(std::string("t"))}},
+         DROPEFFECT_COPY, DROPEFFECT_COPY, "enter files|enter text|over files|over text|text t 1"},
+        {"CF_TEXT only", {{CF_TEXT, Units(std::string("ansi"))}}, DROPEFFECT_COPY, DROPEFFECT_COPY, "enter text|over text|text ansi 1"},
+        {"nothing usable", {{static_cast<CLIPFORMAT>(dib), {1, 2, 3}}}, DROPEFFECT_NONE, DROPEFFECT_NONE, ""},
+        {"an empty file list", {{CF_HDROP, DropFiles({})}}, DROPEFFECT_COPY, DROPEFFECT_NONE, "enter files|over files"},
+        {"names past the block", {{CF_HDROP, DropFiles({u"C:\\a"}, 4000)}}, DROPEFFECT_COPY, DROPEFFECT_NONE, "enter files|over files"},
+        {"text without its NUL", {{CF_UNICODETEXT, Units(std::u16string(u"abc"), false)}}, DROPEFFECT_COPY, DROPEFFECT_NONE,
+         "enter text|over text"},
+    };
+    IDropTarget* target = MovieDropTarget();
+    for (const Case& c : cases) {
+        TestDataObject data;
+        data.blocks = c.blocks;
+        trace.texts.clear();
+        DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        EXPECT_EQ(target->DragEnter(&data, MK_LBUTTON, POINTL{5, 5}, &effect), S_OK);
+        EXPECT_EQ(effect, c.enterEffect) << c.name;
+        effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        target->DragOver(MK_LBUTTON, POINTL{6, 6}, &effect);
+        EXPECT_EQ(effect, c.enterEffect) << c.name;
+        effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        EXPECT_EQ(target->Drop(&data, 0, POINTL{6, 6}, &effect), S_OK);
+        EXPECT_EQ(effect, c.dropEffect) << c.name;
+        EXPECT_EQ(Traced(), c.traced) << c.name;
+    }
+    TestDataObject data;
+    data.blocks[CF_TEXT] = Units(std::string("x"));
+    trace.texts.clear();
+    DWORD effect = DROPEFFECT_COPY;
+    target->DragEnter(&data, 0, POINTL{0, 0}, &effect);
+    target->DragLeave();
+    EXPECT_EQ(Traced(), "enter text|leave true");
+}
+
+TEST_F(DesktopObjectsTest, EnableRegistersTheControlWindowOnce) {
+    HWND control = frame_->control.handle();
+    Eval("_DragDrop_.enable = true; _DragDrop_.enable = true; trace(_DragDrop_.enable);");
+    EXPECT_EQ(Traced(), "true");
+    EXPECT_EQ(RegisterDragDrop(control, MovieDropTarget()), DRAGDROP_E_ALREADYREGISTERED);
+    Eval("_DragDrop_.enable = false; trace(_DragDrop_.enable);");
+    EXPECT_EQ(Traced(), "false");
+    EXPECT_EQ(RevokeDragDrop(control), DRAGDROP_E_NOTREGISTERED);
+    // The control's release revokes it.
+    Eval("_DragDrop_.enable = true;");
+    frame_->releaseControl();
+    EXPECT_FALSE(DropTargetEnabled());
+}
+
+TEST_F(DesktopObjectsTest, AnEndedContextsDropHandlersAreGone) {
+    Eval(kDropHandlers);
+    frame_->bridge().dispatchCommand(u"Lumox_Quit", u"");
+    TestDataObject data;
+    data.blocks[CF_TEXT] = Units(std::string("x"));
+    trace.texts.clear();
+    DWORD effect = DROPEFFECT_COPY;
+    IDropTarget* target = MovieDropTarget();
+    target->DragEnter(&data, 0, POINTL{0, 0}, &effect);
+    target->Drop(&data, 0, POINTL{0, 0}, &effect);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));  // accepted, nothing to call
+    Eval("trace(_DragDrop_.onDropText);");
+    EXPECT_EQ(Traced(), "undefined");
+}
+
+TEST(DropFilesBlocks, PathsAreBoundedAndCut) {
+    const std::u16string longName(300, u'x');
+    const auto paths = PathsOfDropFiles(DropFiles({longName, u"b"}));
+    ASSERT_TRUE(paths);
+    ASSERT_EQ(paths->size(), 2u);
+    EXPECT_EQ((*paths)[0].size(), 259u);
+    EXPECT_EQ((*paths)[1], "b");
+    std::vector<std::uint8_t> unterminated = DropFiles({u"abc"});
+    unterminated.resize(unterminated.size() - 4);  // the name's NUL and the list's
+    EXPECT_FALSE(PathsOfDropFiles(unterminated));
+    EXPECT_FALSE(PathsOfDropFiles({1, 2, 3}));
+    EXPECT_FALSE(PathsOfDropFiles(DropFiles({u"a"}, 2)));  // pFiles inside the header
 }
 
 } // namespace
