@@ -7,6 +7,7 @@
 #include "engine/strings/string_record.h"
 #include "hostlib/player/player_host.h"
 #include "shell/mainframe/main_frame.h"
+#include "shell/objects/drag_source.h"
 #include "shell/objects/shell_globals.h"
 #include "shell/objects/shell_services.h"
 
@@ -249,6 +250,7 @@ bool EnableDropTarget() {
     if (FAILED(RegisterDragDrop(window, &Target()))) return false;
     Registered().window = window;
     frame->control.revokeDropTarget = [] { DisableDropTarget(); };
+    frame->control.dragOut = DragOutOfMovie;
     return true;
 }
 

@@ -3,9 +3,13 @@
 // text and bitmaps through the real clipboard (including blocks other programs could leave).
 #include "shell/objects/tests/shell_objects_fixture.h"
 
+#include "shell/objects/drag_source.h"
 #include "shell/objects/drop_target.h"
 #include "shell/objects/status_bar.h"
 #include "shell/objects/tray_icon.h"
+
+#include "engine/strings/string_record.h"
+#include "hostlib/image/image_class.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -527,6 +531,86 @@ TEST_F(DesktopObjectsTest, AnEndedContextsDropHandlersAreGone) {
     EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));  // accepted, nothing to call
     Eval("trace(_DragDrop_.onDropText);");
     EXPECT_EQ(Traced(), "undefined");
+}
+
+TEST_F(DesktopObjectsTest, APressOnTheMovieThenAMoveStartsADragOut) {
+    HWND control = frame_->control.handle();
+    int calls = 0;
+    struct Case { std::uint32_t leftButton; bool region; WPARAM move; int calls; };
+    const Case cases[] = {
+        {0, false, MK_LBUTTON, 1}, {0, false, MK_SHIFT, 1}, {0, false, 0, 0},
+        {2, false, MK_LBUTTON, 0},  // the press never reaches the movie
+        {1, false, MK_LBUTTON, 0},  // a window drag is armed instead
+        {1, true, MK_LBUTTON, 1},   // outside the drag region: the movie's press
+    };
+    for (const Case& c : cases) {
+        settings.leftButton = c.leftButton;
+        frame_->control.dragRegion.reset(c.region ? CreateRectRgn(1000, 1000, 1001, 1001) : nullptr);
+        frame_->control.dragOut = [&] { ++calls; };
+        calls = 0;
+        SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+        SendMessageW(control, WM_MOUSEMOVE, c.move, MAKELPARAM(12, 12));
+        SendMessageW(control, WM_MOUSEMOVE, c.move, MAKELPARAM(14, 14));  // once per press
+        EXPECT_EQ(calls, c.calls) << c.leftButton << " " << c.move;
+        SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(14, 14));
+        SendMessageW(control, WM_MOUSEMOVE, MK_SHIFT, MAKELPARAM(15, 15));  // released: no drag
+        EXPECT_EQ(calls, c.calls) << c.leftButton << " " << c.move;
+    }
+    settings.leftButton = 0;
+    frame_->control.dragRegion.reset();
+
+    // The real slot: the handler's value, then the system's loop (the button is up, so it ends
+    // at once).
+    Eval("_DragDrop_.onDragGetData = function () { trace('get ' + (this === _DragDrop_)); return 'out text'; };");
+    frame_->control.dragOut = nullptr;
+    Eval("_DragDrop_.enable = true;");
+    SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    SendMessageW(control, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(12, 12));
+    EXPECT_EQ(Traced(), "get true");
+    Eval("_DragDrop_.enable = false;");
+    SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    SendMessageW(control, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(12, 12));
+    EXPECT_EQ(Traced(), "");
+}
+
+TEST_F(DesktopObjectsTest, DragDataOffersTheValueAsTextOrBitmap) {
+    Eval("trace(1);");
+    Value text = StringFromWide(engine(), u"out \u00e9");
+    DragBlocks blocks = DragBlocksOf(engine(), text);
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0].first, CF_TEXT);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(blocks[0].second.data())), "out \xe9");
+    EXPECT_EQ(blocks[1].first, CF_UNICODETEXT);
+    EXPECT_EQ(blocks[1].second.size(), 6 * sizeof(char16_t));
+    blocks = DragBlocksOf(engine(), Value::Integer(5));
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(blocks[0].second.data())), "5");
+
+    SmallDib dib = ValidDib();
+    Value picture = ImageValueFromPackedDib(engine(), DibBytes(dib));
+    ASSERT_NE(picture.tag, TAG_NULL);
+    blocks = DragBlocksOf(engine(), picture);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].first, CF_DIB);
+    EXPECT_EQ(HeaderOf(blocks[0].second).biHeight, 2);
+
+    IDataObject* data = NewDragData(DragBlocksOf(engine(), text));
+    FORMATETC format{CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium{};
+    ASSERT_EQ(data->GetData(&format, &medium), S_OK);
+    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(GlobalLock(medium.hGlobal))), u"out \u00e9");
+    GlobalUnlock(medium.hGlobal);
+    ReleaseStgMedium(&medium);
+    format.cfFormat = CF_DIB;
+    EXPECT_EQ(data->QueryGetData(&format), DV_E_FORMATETC);
+    IEnumFORMATETC* formats = nullptr;
+    ASSERT_EQ(data->EnumFormatEtc(DATADIR_GET, &formats), S_OK);
+    FORMATETC listed[4];
+    ULONG count = 0;
+    formats->Next(4, listed, &count);
+    EXPECT_EQ(count, 2u);
+    formats->Release();
+    EXPECT_EQ(data->Release(), 0u);
 }
 
 TEST(DropFilesBlocks, PathsAreBoundedAndCut) {
