@@ -11,6 +11,7 @@
 #include "shell/objects/shell_classes.h"
 #include "shell/objects/status_bar.h"
 #include "shell/objects/tray_icon.h"
+#include "shell/splash/splash_classes.h"
 #include "engine/context/environment_context.h"
 #include "hostlib/ui/menu_commands.h"
 #include "shell/package/win32_registry_profile.h"
@@ -44,6 +45,7 @@ std::optional<std::string> environment(const char* name) {
 PlayerApp::PlayerApp(std::vector<std::string> arguments) : arguments_(std::move(arguments)), title_(executableTitle()) {
     setUpScriptEngine();
     objects::RegisterShellClasses(DefaultClassRegistry());
+    splash::RegisterSplashClasses(DefaultClassRegistry());
 }
 
 // The shell objects' side of the window: their access point while the frame is there, and the
@@ -82,6 +84,7 @@ void PlayerApp::connectShellObjects() {
         // A run that ended during start-up did not pass the close sequence.
         objects::RemoveTrayIcon();
         objects::ReleaseStatusBar();
+        splash::EndSplashWindow();
         objects::InstallShellServices(nullptr);
         objects::ClearCustomCursor();
         services_ = {};
