@@ -9,7 +9,6 @@
 #include "engine/registry/class_registry.h"
 #include "engine/strings/string_record.h"
 #include "hostlib/player/player_host.h"
-#include "shell/mainframe/ansi_text.h"
 #include "shell/mainframe/main_frame.h"
 #include "shell/objects/shell_globals.h"
 #include "shell/objects/shell_services.h"
@@ -56,8 +55,8 @@ void CallHandler(std::string_view global, const std::wstring* command, const std
     RunPlayerEvent(*engine, [&] {
         std::vector<Value> cells{Value::Integer(0)};
         if (command != nullptr) {
-            cells.push_back(StringFromAnsi(*engine, mainframe::ansiFromWide(*command)));
-            cells.push_back(StringFromAnsi(*engine, mainframe::ansiFromWide(*argument)));
+            cells.push_back(StringFromWide(*engine, std::u16string(command->begin(), command->end())));
+            cells.push_back(StringFromWide(*engine, std::u16string(argument->begin(), argument->end())));
         }
         cells[0] = Value::Integer(static_cast<std::int64_t>(cells.size() - 1));
         return CallValue(*engine, &self, handler, static_cast<std::uint32_t>(cells.size()), cells.data());
