@@ -9,6 +9,9 @@
 #include "shell/objects/application_class.h"
 #include "shell/objects/custom_cursor.h"
 #include "shell/objects/shell_classes.h"
+#include "shell/objects/status_bar.h"
+#include "shell/objects/tray_icon.h"
+#include "shell/splash/splash_classes.h"
 #include "engine/context/environment_context.h"
 #include "hostlib/ui/menu_commands.h"
 #include "shell/package/win32_registry_profile.h"
@@ -42,6 +45,7 @@ std::optional<std::string> environment(const char* name) {
 PlayerApp::PlayerApp(std::vector<std::string> arguments) : arguments_(std::move(arguments)), title_(executableTitle()) {
     setUpScriptEngine();
     objects::RegisterShellClasses(DefaultClassRegistry());
+    splash::RegisterSplashClasses(DefaultClassRegistry());
 }
 
 // The shell objects' side of the window: their access point while the frame is there, and the
@@ -73,8 +77,14 @@ void PlayerApp::connectShellObjects() {
             return traceFile_.get();
         };
         objects::InstallShellServices(&services_);
+        objects::InstallTrayNotifications(*window_.mainFrame());
     };
+    window_.showTrayIcon = [](UINT resourceId) { objects::ShowApplicationTrayIcon(resourceId); };
     window_.onFrameGoing = [this] {
+        // A run that ended during start-up did not pass the close sequence.
+        objects::RemoveTrayIcon();
+        objects::ReleaseStatusBar();
+        splash::EndSplashWindow();
         objects::InstallShellServices(nullptr);
         objects::ClearCustomCursor();
         services_ = {};
@@ -153,7 +163,11 @@ bool PlayerApp::startNormally() {
         return context;
     };
     window_.traceSink = [this]() -> TraceSink* { return traceFile_.get(); };
-    window_.onClosing = [this] { traceFile_.reset(); };
+    // Both the close sequence and the end of session: the trace file and the notification icon go.
+    window_.onClosing = [this] {
+        traceFile_.reset();
+        objects::RemoveTrayIcon();
+    };
     connectShellObjects();
     // The script menus' commands, pop-ups and accelerators.
     window_.menuCommand = ui::RunMenuCommand;
@@ -167,6 +181,9 @@ bool PlayerApp::startNormally() {
 }
 
 bool PlayerApp::OnIdle(long count) {
+    // The status bar's key indicators follow the key states (after key messages, too: the idle
+    // pass follows them).
+    if (count == 0) objects::RefreshStatusBarKeys();
     if (window_.onIdle()) return true;
     return WinApp::OnIdle(count);
 }

@@ -17,7 +17,7 @@ bool FlashHost::isPlayerCommand(UINT id) {
 
 void FlashHost::attachHandlers() {
     on(WM_LBUTTONDOWN, [this](WPARAM w, LPARAM l) { return onLeftButtonDown(w, l); });
-    on(WM_MOUSEMOVE, [this](WPARAM, LPARAM) { return onMouseMove(); });
+    on(WM_MOUSEMOVE, [this](WPARAM w, LPARAM) { return onMouseMove(w); });
     on(WM_LBUTTONUP, [this](WPARAM, LPARAM) { return onLeftButtonUp(); });
     on(WM_LBUTTONDBLCLK, [this](WPARAM, LPARAM) { return settings_.leftButton == 0 ? Default() : 0; });
     on(WM_RBUTTONDOWN, [this](WPARAM w, LPARAM l) { return onRightButtonDown(w, l); });
@@ -49,14 +49,22 @@ LRESULT FlashHost::onLeftButtonDown(WPARAM, LPARAM lParam) {
             GetCursorPos(&dragStartCursor);
             GetWindowRect(frame_, &dragStartWindow);
             dragArmed = true;
+        } else {
+            dragPending = true;
         }
         return Default();
     default:
+        dragPending = true;
         return Default();
     }
 }
 
-LRESULT FlashHost::onMouseMove() {
+LRESULT FlashHost::onMouseMove(WPARAM wParam) {
+    constexpr WPARAM kButtonsAndModifiers = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_SHIFT | MK_CONTROL;
+    if (dragPending && (wParam & kButtonsAndModifiers)) {
+        dragPending = false;
+        if (dragOut) dragOut();
+    }
     if (settings_.leftButton != 1) return Default();
     if (dragArmed) {
         dragArmed = false;
@@ -90,6 +98,7 @@ void FlashHost::endDrag() {
 }
 
 LRESULT FlashHost::onLeftButtonUp() {
+    dragPending = false;  // a later move with only a modifier held is no drag
     switch (settings_.leftButton) {
     case 1:
         endDrag();

@@ -27,6 +27,13 @@ public:
 
     // A cursor to show on every WM_SETCURSOR (Application.cursor); null: the control's own.
     std::function<HCURSOR()> customCursor;
+    // Revokes the control window's drop target (set by whoever registered one); run before the
+    // control goes.
+    std::function<void()> revokeDropTarget;
+    // Dragging out of the movie: set by a left press the movie gets without a window drag being
+    // armed; the next move with a button or modifier flag clears it and runs the slot.
+    bool dragPending = false;
+    std::function<void()> dragOut;
 
     int movieWidth = 0, movieHeight = 0;
     bool transparentMode = false;
@@ -50,7 +57,7 @@ public:
 
 private:
     LRESULT onLeftButtonDown(WPARAM wParam, LPARAM lParam);
-    LRESULT onMouseMove();
+    LRESULT onMouseMove(WPARAM wParam);
     LRESULT onLeftButtonUp();
     LRESULT onRightButtonDown(WPARAM wParam, LPARAM lParam);
     LRESULT onKey(UINT message, WPARAM wParam);

@@ -20,6 +20,7 @@
 #include "shell/mainframe/layout/projector.h"
 
 #include <cstring>
+#include <utility>
 
 namespace lumox::mainframe {
 namespace {
@@ -272,6 +273,9 @@ LRESULT CMainFrame::onCopyData(const COPYDATASTRUCT* data) {
 
 void CMainFrame::releaseControl() {
     PrintDialogHook::remove();
+    // The end of session releases the control before the script context's end: the drop
+    // target goes with the window it was registered for.
+    if (control.revokeDropTarget) std::exchange(control.revokeDropTarget, nullptr)();
     control.renderer.reset();
     control.destroyControl();
 }

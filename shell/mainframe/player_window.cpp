@@ -8,6 +8,7 @@ namespace lumox::mainframe {
 namespace {
 
 constexpr wchar_t kHiddenOwnerClass[] = L"LumoxHiddenOwner";
+constexpr UINT kTrayIconResource = 198;
 
 } // namespace
 
@@ -74,7 +75,8 @@ bool PlayerWindow::start(framework::WinApp& app, package::SettingsRecord& settin
     if (settings.miscFlags & 0x100) mute_ = muteSpeakers();
     // The menus are built here once the menu part exists.
     lockUndo_ = applySystemLocks(settings.systemLocks);
-    // The notification icon is added here once the tray part exists.
+    // The notification icon: the application's icon when behaviour says so, else the tray icon.
+    if ((settings.behaviour & 0x1000) && showTrayIcon) showTrayIcon((settings.behaviour & 0x2) ? kIconId : kTrayIconResource);
 
     loadMainMovie(movieList);
     shown_ = true;

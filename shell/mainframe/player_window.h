@@ -52,6 +52,9 @@ public:
     // goes (the shell objects' access point is filled and emptied there).
     std::function<void()> onFrameReady;
     std::function<void()> onFrameGoing;
+    // Adds the notification icon with icon resource `resourceId` and the caption as tip; called
+    // at start-up when behaviour asks for the icon.
+    std::function<void(UINT resourceId)> showTrayIcon;
 
     // Undoes the system locks in force and applies `systemLocks` (exit undoes these).
     void reapplySystemLocks(std::uint32_t systemLocks);

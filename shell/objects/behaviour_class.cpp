@@ -1,9 +1,9 @@
-// Behaviour: autoplay, the minimized start and always-on-top. The notification icon and the
-// context menu's items belong with the objects that own the icon and the menus: they add their
-// members to this class's table.
+// Behaviour: autoplay, the minimized start, always-on-top and the notification icon. The context
+// menu's items belong with the object that owns the menus: it adds its members to this table.
 #include "engine/binding/class_binding.h"
 #include "shell/objects/settings_classes.h"
 #include "shell/objects/settings_property.h"
+#include "shell/objects/tray_icon.h"
 
 #include <array>
 
@@ -12,7 +12,9 @@ namespace {
 
 using package::SettingsRecord;
 
-constexpr std::uint32_t kAutoPlay = 0x1, kStartMinimized = 0x10, kAlwaysOnTop = 0x100;
+constexpr std::uint32_t kAutoPlay = 0x1, kTrayIsApplicationIcon = 0x2, kStartMinimized = 0x10, kAlwaysOnTop = 0x100,
+                        kShowInSystemTray = 0x1000;
+constexpr UINT kApplicationIcon = 128;
 
 void SetAutoPlay(PropertyCall& c) { StoreFlag<&SettingsRecord::behaviour, kAutoPlay>(c); }
 
@@ -21,12 +23,25 @@ void SetAndApply(PropertyCall& c) {
     if (StoreFlag<&SettingsRecord::behaviour, Bit>(c)) ReapplyBehaviour();
 }
 
+// True also makes the application's icon the tray icon and shows it; false removes the icon.
+void SetShowInSystemTray(PropertyCall& c) {
+    if (!StoreFlag<&SettingsRecord::behaviour, kShowInSystemTray>(c)) return;
+    SettingsRecord& s = *WritableSettings();
+    if (s.behaviour & kShowInSystemTray) {
+        s.behaviour |= kTrayIsApplicationIcon;
+        ShowApplicationTrayIcon(kApplicationIcon);
+    } else {
+        RemoveTrayIcon();
+    }
+}
+
 constexpr Receiver kClass = Receiver::ClassObject;
 
 constexpr std::array kMembers{
     Property("bAutoPlay", GetFlag<&SettingsRecord::behaviour, kAutoPlay>, SetAutoPlay, kClass),
     Property("bStartMinimized", GetFlag<&SettingsRecord::behaviour, kStartMinimized>, SetAndApply<kStartMinimized>, kClass),
     Property("bAlwaysOnTop", GetFlag<&SettingsRecord::behaviour, kAlwaysOnTop>, SetAndApply<kAlwaysOnTop>, kClass),
+    Property("bShowInSystemTray", GetFlag<&SettingsRecord::behaviour, kShowInSystemTray>, SetShowInSystemTray, kClass),
 };
 
 constexpr std::array<GlobalConstant, 4> kConstants{{

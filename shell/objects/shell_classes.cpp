@@ -3,19 +3,24 @@
 #include "engine/registry/class_registry.h"
 #include "shell/objects/application_class.h"
 #include "shell/objects/application_functions.h"
+#include "shell/objects/desktop_classes.h"
 #include "shell/objects/settings_classes.h"
 #include "shell/objects/window_class.h"
 
 namespace lumox::objects {
 namespace {
 
-// Application, then the settings objects, in that order.
+// Application, the settings objects, then the desktop objects, in that order.
 void RegisterApplicationObjects(Engine& engine) {
     RegisterApplicationClass(engine);
     RegisterAppearanceClass(engine);
     RegisterSizeAndPosClass(engine);
     RegisterInteractionClass(engine);
     RegisterBehaviourClass(engine);
+    RegisterSysTrayClass(engine);
+    RegisterDragDropClass(engine);
+    RegisterClipboardClass(engine);
+    RegisterStatusBarClass(engine);
 }
 
 } // namespace

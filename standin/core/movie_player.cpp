@@ -78,6 +78,7 @@ void MoviePlayer::unload() {
     callbacks_.clear();
     kept_.clear();
     shapes_.clear();
+    background_.reset();
     labels_.clear();
     jump_.reset();
     current_ = -1;
@@ -324,6 +325,10 @@ void MoviePlayer::runStep(const Step& written) {
         events_.frameEntered(); // repaint
         break;
     }
+    case Step::Background:
+        background_ = static_cast<std::uint32_t>(step.numbers[0]);
+        events_.frameEntered(); // repaint
+        break;
     }
 }
 

@@ -85,6 +85,8 @@ public:
 
     bool waiting() const { return wait_.has_value(); }
     const std::vector<Shape>& shapes() const { return shapes_; }
+    // The background a "background" step set; none until one ran.
+    std::optional<std::uint32_t> scenarioBackground() const { return background_; }
 
 private:
     struct Wait {
@@ -101,6 +103,7 @@ private:
 
     MovieEvents& events_;
     std::vector<Shape> shapes_;
+    std::optional<std::uint32_t> background_;
     std::optional<swf::Movie> movie_;
     Scenario scenario_;
     std::vector<bool> entered_;          // frames whose scenario steps have been queued

@@ -183,6 +183,20 @@ TEST(StandinRepeatedCalls, FireTheExpandedRequestCountTimesAndLogTheLastAnswer) 
     EXPECT_EQ(line.substr(bar + 1), "<number>4</number>");
 }
 
+TEST(StandinBackground, AStepChangesThePaintedBackgroundFromItsFrameOn) {
+    Recorder events;
+    MoviePlayer player{events};
+    player.load(MovieFile(BACKGROUND_MOVIE));
+    player.tick(0);
+    EXPECT_FALSE(player.scenarioBackground());
+    ASSERT_TRUE(player.movie() && player.movie()->backgroundRgb);
+    EXPECT_EQ(*player.movie()->backgroundRgb, 0x102030u);
+    player.tick(600);  // frame 2 at rate 2
+    EXPECT_EQ(player.scenarioBackground(), std::optional<std::uint32_t>(0x00ff00));
+    player.load(MovieFile(BACKGROUND_MOVIE));
+    EXPECT_FALSE(player.scenarioBackground());
+}
+
 TEST_F(StandinPlayer, TimelineMethods) {
     player.tick(0);
     player.setVariable("go", "yes");

@@ -161,6 +161,16 @@ void Scenario::parse(std::string_view text, int frame) {
                 continue;
             }
             for (std::uint64_t v : values) step.numbers.push_back(static_cast<std::int64_t>(v));
+        } else if (word == "background") {
+            step.kind = Step::Background;
+            const std::string_view field = FirstWord(rest);
+            std::uint64_t rgb = 0;
+            if (field.size() != 6 || std::from_chars(field.data(), field.data() + 6, rgb, 16).ptr != field.data() + 6 ||
+                !rest.empty()) {
+                fail("background RRGGBB is needed");
+                continue;
+            }
+            step.numbers = {static_cast<std::int64_t>(rgb)};
         } else {
             fail("unknown step");
             continue;

@@ -28,6 +28,8 @@
 //                           from now on paint that rectangle of movie pixels (mapped to the
 //                           window by the scale mode, as the player maps mask files) in that
 //                           colour, ALPHA 0-255 (255 by default) blended over what is below
+//   background RRGGBB       from now on paint that background (over the movie's own and any
+//                           written one)
 //
 // In the texts of every step, "${NAME}" stands for the text kept under NAME by an earlier
 // "call =NAME" (e.g. an object's reference number handed back in a later call); a name that
@@ -43,11 +45,11 @@
 namespace lumox::standin {
 
 struct Step {
-    enum Kind { FsCommand, Call, Calls, Callback, Set, Wait, Log, Quit, Print, Stop, Play, Goto, Snap, Shape } kind = Log;
+    enum Kind { FsCommand, Call, Calls, Callback, Set, Wait, Log, Quit, Print, Stop, Play, Goto, Snap, Shape, Background } kind = Log;
     std::string first;  // CMD, XML, NAME, VAR, TEXT
     std::string second; // ARG, REPLY, TEXT; for call: the NAME to keep the answer under
     std::uint32_t milliseconds = 0;
-    std::vector<std::int64_t> numbers; // goto: the frame; calls: the count; shape: x, y, width, height, rgb, alpha
+    std::vector<std::int64_t> numbers; // goto: the frame; calls: the count; shape: x, y, width, height, rgb, alpha; background: rgb
 };
 
 constexpr std::uint32_t kSnapWaitMs = 10000;

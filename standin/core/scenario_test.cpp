@@ -138,15 +138,22 @@ TEST(StandinScenario, TimelineSnapAndShapeSteps) {
     EXPECT_EQ(f[4].kind, Step::Shape);
     EXPECT_EQ(f[4].numbers, (std::vector<std::int64_t>{0, 10, 40, 20, 0xcc3300, 255}));
     EXPECT_EQ(f[5].numbers, (std::vector<std::int64_t>{1, 2, 3, 4, 0x00ff80, 128}));
+
+    Scenario b;
+    b.parse("frame 2\nbackground 00ff00\n", 1);
+    ASSERT_EQ(b.frames[2].size(), 1u);
+    EXPECT_EQ(b.frames[2][0].kind, Step::Background);
+    EXPECT_EQ(b.frames[2][0].numbers, (std::vector<std::int64_t>{0x00ff00}));
 }
 
 TEST(StandinScenario, BadTimelineSnapAndShapeSteps) {
     Scenario s;
     s.parse("goto 0\ngoto\ngoto 2 3\nsnap\nsnap ../escape\nsnap a b\n"
             "shape 1 2 3\nshape 1 2 3 4 red\nshape 1 2 3 4 cc3300 256\nshape 1 2 3 4 cc3300 1 9\n"
-            "shape 1 2 3 4 cc33\nshape -1 2 3 4 cc3300\n",
+            "shape 1 2 3 4 cc33\nshape -1 2 3 4 cc3300\n"
+            "background\nbackground 00ff0\nbackground 00ff00 1\nbackground green!\n",
             1);
-    EXPECT_EQ(s.errors.size(), 12u);
+    EXPECT_EQ(s.errors.size(), 16u);
     EXPECT_TRUE(s.frames[1].empty());
 }
 

@@ -223,7 +223,9 @@ void StandinControl::tick(std::uint64_t now) {
 
 COLORREF StandinControl::backgroundColour() const {
     std::uint32_t rgb = 0xFFFFFF;
-    if (writtenBackground_)
+    if (const auto scenario = player_.scenarioBackground())
+        rgb = *scenario;
+    else if (writtenBackground_)
         rgb = static_cast<std::uint32_t>(*writtenBackground_);
     else if (player_.movie() && player_.movie()->backgroundRgb)
         rgb = *player_.movie()->backgroundRgb;

@@ -32,7 +32,7 @@ TEST_F(ApplicationTest, ObjectsAndFixedAnswers) {
          "trace(encodeURIComponent('a b')); trace(readProfile('S', 'missing'));");
     EXPECT_EQ(Traced(),
               "[object Application]|[object Appearance]|[object SizeAndPos]|[object Interaction]|[object Behaviour]|"
-              "false|false|true|undefined|true|true|true|true|0|\\|0|a%20b|undefined");
+              "false|false|true|[object SysTray]|true|true|true|true|0|\\|0|a%20b|undefined");
 }
 
 TEST_F(ApplicationTest, SettingsWritesChangeTheWindowAtOnce) {

@@ -15,6 +15,7 @@ the group held.
 import ctypes
 import os
 import struct
+import subprocess
 import sys
 import time
 
@@ -303,6 +304,109 @@ def group_settings(args):
         s.keys("down:Control_L", "down:Alt_L", "down:q", "up:q", "up:Alt_L", "up:Control_L")
         check(s.ends_within(5), "Ctrl+Alt+Q did not end the player")
         s.check_clean_exit()
+
+
+TRAY_MODULE = r"""
+var tray = Application.SysTray;
+var moved = false;
+function own() {
+    var gone = tray.remove();
+    tray.icon = getAdditionalFile("t.ico");
+    tray.tip = "Own tip";
+    return gone + " " + tray.add() + " " + tray.add();
+}
+function handlers() {
+    tray.useDefaultHandler = false;
+    tray.onLClicked = function() { trace("lclicked " + (this === tray)); };
+    tray.onRClicked = function() { trace("rclicked"); };
+    tray.onMouseMove = function() { if (!moved) { moved = true; trace("moved " + (this === tray)); } };
+    return tray.useDefaultHandler;
+}
+function builtIn() { tray.useDefaultHandler = true; return tray.useDefaultHandler; }
+function applicationIcon(on) { Application.Behaviour.bShowInSystemTray = on == "true"; return Application.Behaviour.bShowInSystemTray; }
+"""
+
+TRAY_ICON_START, TRAY_ICON_APP, TRAY_ICON_OWN = "e09020", "336699", "20c040"
+
+
+def single_colour_icon(rgb):
+    """A 16 x 16 icon of one colour (32 bits, no transparency)."""
+    r, g, b = bytes.fromhex(rgb)
+    pixels = bytes([b, g, r, 255]) * 256
+    mask = bytes(4 * 16)
+    image = struct.pack("<IiiHHIIiiII", 40, 16, 32, 1, 32, 0, len(pixels) + len(mask), 0, 0, 0, 0) + pixels + mask
+    return struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", 16, 16, 0, 0, 1, 32, len(image), 22) + image
+
+
+def tray_area():
+    """Wine's own notification area when it is shown: (left, top, width, height), else None."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Wine System Tray"],
+                           capture_output=True, text=True)
+    for window in found.stdout.split():
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], capture_output=True, text=True)
+        g = dict(line.split("=") for line in geometry.stdout.split())
+        if int(g["WIDTH"]) > 1 and int(g["HEIGHT"]) > 1:
+            return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+    return None
+
+
+def tray_shows(s, rgb, name):
+    """Whether the notification area shows pixels of the colour (the round test icons have 156)."""
+    area = tray_area()
+    if area is None:
+        return False
+    return s.screenshot(name).count(rgb, *area) >= 120
+
+
+def icon_centre(screen, rgb, area):
+    """The centre of the pixels of one colour in an area of the screen."""
+    left, top, width, height = area
+    needle = bytes.fromhex(rgb)
+    points = [(x, y) for y in range(top, top + height) for x in range(left, left + width)
+              if 0 <= x < SCREEN_W and 0 <= y < SCREEN_H and bytes(screen.pixel(x, y)) == needle]
+    check(points, f"no {rgb} pixels in the notification area")
+    return sum(x for x, _ in points) // len(points), sum(y for _, y in points) // len(points)
+
+
+def group_tray(args):
+    """The notification icon: the tray icon from start-up (behaviour 0x1000), a script's own icon
+    from an additional file added once and removed, clicks on it reaching the handlers only
+    without the built-in handling, Behaviour.bShowInSystemTray, and nothing left after Alt+F4."""
+    with Session(args, "objects-tray") as s:
+        with open(os.path.join(s.dir, "files", "t.ico"), "wb") as f:
+            f.write(single_colour_icon(TRAY_ICON_OWN))
+        s.pack({"windowSize": 0, "position": 4, "borderStyle": "0x100", "caption": "Demo", "behaviour": 0x1001},
+               modules={"Initialize": TRAY_MODULE})
+        s.start()
+        s.wait_shown()
+        s.wait_for("the start-up icon", lambda: tray_shows(s, TRAY_ICON_START, "start-up"), seconds=10)
+
+        check(s.call("own") == "false true false", "remove, add and a second add did not give false true false")
+        s.wait_for("the script's icon", lambda: tray_shows(s, TRAY_ICON_OWN, "own"), seconds=10)
+        check(not tray_shows(s, TRAY_ICON_START, "own-only"), "the start-up icon is still shown")
+
+        check(s.call("handlers") == "false", "useDefaultHandler did not turn false")
+        s.point_at(*icon_centre(s.screenshot("own-icon"), TRAY_ICON_OWN, tray_area()))
+        xdotool("click", "1")
+        s.wait_traced("lclicked true", seconds=5)
+        xdotool("click", "3")
+        s.wait_traced("rclicked", seconds=5)
+        check("moved true" in s.trace(), "no onMouseMove over the icon")
+        check(s.call("builtIn") == "true", "useDefaultHandler did not turn true")
+        before = len(s.trace())
+        xdotool("click", "1")
+        time.sleep(1)
+        check(len(s.trace()) == before, f"a handler ran with the built-in handling: {s.trace()[before:]}")
+
+        check(s.call("applicationIcon", "false") == "false", "bShowInSystemTray did not turn false")
+        s.wait_for("no icon", lambda: not tray_shows(s, TRAY_ICON_OWN, "removed"), seconds=10)
+        check(s.call("applicationIcon", "true") == "true", "bShowInSystemTray did not turn true")
+        s.wait_for("the application icon", lambda: tray_shows(s, TRAY_ICON_APP, "application"), seconds=10)
+
+        w = s.window()
+        s.alt_f4(w)
+        s.check_clean_exit()
+        check(not tray_shows(s, TRAY_ICON_APP, "closed"), "the icon stayed after the player closed")
 
 
 def group_events(args):
