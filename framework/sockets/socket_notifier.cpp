@@ -2,6 +2,8 @@
 
 #include "framework/sockets/async_socket.h"
 
+#include <pthread.h>
+
 namespace lumox::framework {
 
 namespace {
@@ -12,17 +14,28 @@ constexpr UINT kRetireMessage = WM_APP;
 constexpr UINT kFirstSocketMessage = WM_APP + 0x100;
 constexpr int kSlotLimit = 0xC000 - kFirstSocketMessage;
 
-thread_local std::unique_ptr<SocketNotifier> threadNotifier;
+// Each thread's notifier is the value of a thread key whose destructor deletes it when the thread
+// ends. Not a thread_local with a destructor: with this toolchain the emulated thread-local
+// storage can be freed before such a destructor runs, which then deletes through freed memory.
+void DeleteNotifier(void* notifier) { delete static_cast<SocketNotifier*>(notifier); }
+
+pthread_key_t NotifierKey() {
+    static const pthread_key_t key = [] {
+        pthread_key_t made{};
+        pthread_key_create(&made, DeleteNotifier);
+        return made;
+    }();
+    return key;
+}
 
 } // namespace
 
 SocketNotifier* SocketNotifier::current() {
-    if (!threadNotifier) {
-        std::unique_ptr<SocketNotifier> notifier(new SocketNotifier);
-        if (!notifier->make()) return nullptr;
-        threadNotifier = std::move(notifier);
-    }
-    return threadNotifier.get();
+    const pthread_key_t key = NotifierKey();
+    if (auto* notifier = static_cast<SocketNotifier*>(pthread_getspecific(key))) return notifier;
+    std::unique_ptr<SocketNotifier> notifier(new SocketNotifier);
+    if (!notifier->make() || pthread_setspecific(key, notifier.get()) != 0) return nullptr;
+    return notifier.release();
 }
 
 bool SocketNotifier::make() {

@@ -19,7 +19,7 @@ class AsyncSocket;
 class SocketNotifier : public Window {
 public:
     // The calling thread's notifier, made on first use; null when its window cannot be made. It
-    // lives until the thread ends.
+    // lives until the thread ends (the main thread's until the process ends).
     static SocketNotifier* current();
     ~SocketNotifier() override;
 
