@@ -11,6 +11,11 @@
 #include "shell/objects/shell_classes.h"
 #include "engine/context/environment_context.h"
 #include "hostlib/ui/menu_commands.h"
+#include "shell/options/custom_menu_items.h"
+#include "shell/options/frame_commands.h"
+#include "shell/options/help_command.h"
+#include "shell/options/hyperlink_control.h"
+#include "shell/options/notification_menu.h"
 #include "shell/package/win32_registry_profile.h"
 #include "shell/package/win32_resources.h"
 
@@ -67,6 +72,13 @@ void PlayerApp::connectShellObjects() {
         services_.additionalFile = [this](std::string_view path) { return window_.additionalFilePath(path); };
         services_.reapplySystemLocks = [this](std::uint32_t locks) { window_.reapplySystemLocks(locks); };
         services_.startupShown = [this] { return window_.shown(); };
+        services_.rebuildMenus = window_.buildMenus;
+        services_.notificationIconDefault = [this](UINT mouseMessage) {
+            mainframe::CMainFrame* frame = window_.mainFrame();
+            if (frame == nullptr) return;
+            options::handleNotificationMouse(mouseMessage, {frame->handle(), frame->control.handle(),
+                                                            run_->settings.contextMenu, GetModuleHandleW(nullptr)});
+        };
         services_.replaceTraceFile = [this](const std::optional<std::string>& path) -> TraceSink* {
             traceFile_.reset();
             if (path) traceFile_ = TraceFile::open(*path);
@@ -78,6 +90,35 @@ void PlayerApp::connectShellObjects() {
         objects::InstallShellServices(nullptr);
         objects::ClearCustomCursor();
         services_ = {};
+    };
+}
+
+// The frame's custom menu items, its custom system commands and the notification icon's
+// built-in handling.
+void PlayerApp::connectFrameMenus() {
+    HINSTANCE resources = GetModuleHandleW(nullptr);
+    options::FrameCommandSources sources;
+    sources.resources = resources;
+    sources.helpPath = [this] { return window_.helpFilePath(); };
+    sources.aboutSources = [this] {
+        options::AboutSources about;
+        about.settings = &run_->settings;
+        about.moviePath = window_.additionalFilePath(run_->movieList.mainMovie);
+        about.pictureFile = window_.additionalFilePath(run_->settings.pictureFile);
+        if (!aboutBitmap_) aboutBitmap_.emplace(resources_, system_, run_->temporaryFolder->path());
+        about.bitmapFile = aboutBitmap_->path([this](const std::string& message) { showError(message); });
+        if (mainframe::CMainFrame* frame = window_.mainFrame()) about.flashPlayerFile = frame->flashPlayerFile;
+        return about;
+    };
+    window_.systemCommand = [this, sources](UINT command) {
+        mainframe::CMainFrame* frame = window_.mainFrame();
+        return frame != nullptr && options::runFrameCommand(*frame, command, sources);
+    };
+    window_.contextMenuOpening = [this](HMENU menu) {
+        if (mainframe::CMainFrame* frame = window_.mainFrame()) options::greyFrameContextMenu(*frame, menu);
+    };
+    window_.buildMenus = [this, resources] {
+        if (mainframe::CMainFrame* frame = window_.mainFrame()) options::rebuildFrameMenus(*frame, resources);
     };
 }
 
@@ -115,6 +156,8 @@ bool PlayerApp::startNormally() {
     }
     socketsStarted_ = true;
     if (!enableControlContainer()) return false;
+    // The About box's links.
+    options::registerHyperlinkClass(GetModuleHandleW(nullptr));
 
     package::Win32Resources resources;
     const ProfileOpener openProfile = [](const std::string& key, const std::string& profile) {
@@ -154,6 +197,7 @@ bool PlayerApp::startNormally() {
     };
     window_.traceSink = [this]() -> TraceSink* { return traceFile_.get(); };
     window_.onClosing = [this] { traceFile_.reset(); };
+    connectFrameMenus();
     connectShellObjects();
     // The script menus' commands, pop-ups and accelerators.
     window_.menuCommand = ui::RunMenuCommand;
@@ -182,7 +226,9 @@ int PlayerApp::ExitInstance() {
         packageKey_.reset();
         ui::InstallApplicationProfile(nullptr);
         profile_.reset();
+        aboutBitmap_.reset();
         run_.reset();
+        options::unloadHtmlHelp();
         if (socketsStarted_) WSACleanup();
     }
     traceFile_.reset();

@@ -52,6 +52,8 @@ bool PlayerWindow::start(framework::WinApp& app, package::SettingsRecord& settin
     context.menuCommand = menuCommand;
     context.menuPopupOpening = menuPopupOpening;
     context.menuAccelerators = menuAccelerators;
+    context.systemCommand = systemCommand;
+    context.contextMenuOpening = contextMenuOpening;
     context.onSessionEnd = [this, &app] {
         sessionEnding_ = true;
         app.ExitInstance();
@@ -72,7 +74,7 @@ bool PlayerWindow::start(framework::WinApp& app, package::SettingsRecord& settin
     if (!frame_->runStartupModule()) return false;
 
     if (settings.miscFlags & 0x100) mute_ = muteSpeakers();
-    // The menus are built here once the menu part exists.
+    if (buildMenus) buildMenus();
     lockUndo_ = applySystemLocks(settings.systemLocks);
     // The notification icon is added here once the tray part exists.
 

@@ -69,6 +69,11 @@ public:
     std::function<bool(UINT id)> menuCommand;
     std::function<void(HMENU popup)> menuPopupOpening;
     std::function<bool(HWND frame, MSG& message)> menuAccelerators;
+    // Slots of the frame's custom menus, handed to the frame (FrameContext); and the building of
+    // its custom system-menu items at start-up.
+    std::function<bool(UINT command)> systemCommand;
+    std::function<void(HMENU menu)> contextMenuOpening;
+    std::function<void()> buildMenus;
 
     // The application's idle pass: one module queued by Lumox_AsynRun; true while more remain.
     bool onIdle() { return frame_ ? frame_->runQueuedModule() : false; }

@@ -1,0 +1,16 @@
+// Resource ids of the player's menus, the About box and the hyperlink cursor (options.rc).
+#pragma once
+
+#define LUMOX_MENU_CUSTOM_ITEMS 130
+#define LUMOX_MENU_NOTIFICATION 133
+#define LUMOX_DIALOG_ABOUT 3000
+#define LUMOX_CURSOR_LINK 156
+
+#define LUMOX_ABOUT_NAME 3001
+#define LUMOX_ABOUT_VERSION 3002
+#define LUMOX_ABOUT_COPYRIGHT 3003
+#define LUMOX_ABOUT_WEB_LINK 3004
+#define LUMOX_ABOUT_MAIL_LINK 3005
+#define LUMOX_ABOUT_PICTURE 3006
+#define LUMOX_ABOUT_MEMORY_TOTAL 3007
+#define LUMOX_ABOUT_MEMORY_FREE 3008
