@@ -12,6 +12,7 @@
 #include "engine/context/environment_context.h"
 #include "hostlib/ui/menu_commands.h"
 #include "shell/options/custom_menu_items.h"
+#include "shell/options/flat_menus.h"
 #include "shell/options/frame_commands.h"
 #include "shell/options/help_command.h"
 #include "shell/options/hyperlink_control.h"
@@ -149,6 +150,8 @@ void PlayerApp::runInstallHook(const std::string& moduleName) {
 }
 
 bool PlayerApp::startNormally() {
+    // The flat look of the pop-up menus, for every menu window of this thread.
+    options::installFlatMenuHook();
     WSADATA sockets;
     if (WSAStartup(MAKEWORD(1, 1), &sockets) != 0) {
         showError("Failed to initialize the WIndows Socket!");
@@ -206,6 +209,7 @@ bool PlayerApp::startNormally() {
     if (window_.start(*this, run_->settings, run_->movieList, run_->temporaryFolder->path())) return true;
     // Ended during start-up (a start-up module that returned false, say): the frame and its
     // control go now, while OLE is still up.
+    options::removeFlatMenuHook();
     window_.stop();
     return false;
 }
@@ -219,6 +223,8 @@ int PlayerApp::ExitInstance() {
     // WM_ENDSESSION runs the clean-up itself; the loop's own call may follow.
     if (exited_) return WinApp::ExitInstance();
     exited_ = true;
+    // The menu hook goes before the frame's stop undoes the system locks.
+    options::removeFlatMenuHook();
     window_.stop();
     if (!installHookMode_) {
         // The records go, and with the run its temporary folder.
