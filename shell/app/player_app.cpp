@@ -17,6 +17,7 @@
 #include "shell/options/help_command.h"
 #include "shell/options/hyperlink_control.h"
 #include "shell/options/notification_menu.h"
+#include "shell/package/settings_loader.h"
 #include "shell/package/win32_registry_profile.h"
 #include "shell/package/win32_resources.h"
 
@@ -111,6 +112,15 @@ void PlayerApp::connectFrameMenus() {
         if (mainframe::CMainFrame* frame = window_.mainFrame()) about.flashPlayerFile = frame->flashPlayerFile;
         return about;
     };
+    sources.settings = &run_->settings;
+    sources.temporaryFolder = run_->temporaryFolder->path();
+    sources.saveSettings = [this](const package::SettingsRecord& settings) {
+        package::Win32RegistryProfile profile(run_->registryKey, run_->profileName);
+        package::saveSettings(profile, settings);
+    };
+    sources.reapplySystemLocks = [this](std::uint32_t locks) { window_.reapplySystemLocks(locks); };
+    sources.updateHelpFilePath = [this] { window_.updateHelpFilePath(); };
+    sources.setMuted = [this](bool muted) { window_.setMuted(muted); };
     window_.systemCommand = [this, sources](UINT command) {
         mainframe::CMainFrame* frame = window_.mainFrame();
         return frame != nullptr && options::runFrameCommand(*frame, command, sources);

@@ -83,7 +83,7 @@ bool PlayerWindow::start(framework::WinApp& app, package::SettingsRecord& settin
 
     frame_->measureAspectRatio();
     frame_->applyBehaviour(settings.behaviour, true);
-    if (settings.miscFlags & 0x1000) helpFilePath_ = additionalFile(settings.helpFile);
+    updateHelpFilePath();
     SendMessageW(frame_->handle(), kMessageBackgroundColour, 0, 0);
     UpdateWindow(frame_->handle());
     return true;
@@ -110,6 +110,26 @@ void PlayerWindow::reapplySystemLocks(std::uint32_t systemLocks) {
     if (!started_) return;
     undoSystemLocks(lockUndo_);
     lockUndo_ = applySystemLocks(systemLocks);
+}
+
+void PlayerWindow::updateHelpFilePath() {
+    if (!started_) return;
+    helpFilePath_.clear();
+    if (!(settings_->miscFlags & 0x1000)) return;
+    helpFilePath_ = additionalFile(settings_->helpFile);
+    // A file chosen in the options dialog is a full path of its own.
+    if (helpFilePath_.empty() && GetFileAttributesA(settings_->helpFile.c_str()) != INVALID_FILE_ATTRIBUTES)
+        helpFilePath_ = settings_->helpFile;
+}
+
+void PlayerWindow::setMuted(bool muted) {
+    if (!started_) return;
+    if (muted && !mute_.changed) {
+        mute_ = muteSpeakers();
+    } else if (!muted) {
+        restoreSpeakers(mute_);
+        mute_ = {};
+    }
 }
 
 void PlayerWindow::stop() {

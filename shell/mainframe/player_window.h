@@ -55,6 +55,10 @@ public:
 
     // Undoes the system locks in force and applies `systemLocks` (exit undoes these).
     void reapplySystemLocks(std::uint32_t systemLocks);
+    // The help file's path again from miscFlags and helpFile.
+    void updateHelpFilePath();
+    // Mutes the speakers, or puts back their state before the run; exit still restores that.
+    void setMuted(bool muted);
     // The local path of an additional file; "" when there is none of that path.
     std::string additionalFilePath(std::string_view relativePath) { return additionalFile(relativePath); }
     // True once start-up has shown the window.

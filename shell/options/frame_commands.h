@@ -14,9 +14,20 @@
 namespace lumox::options {
 
 struct FrameCommandSources {
-    HINSTANCE resources = nullptr;              // menus 130 and 133, dialog 3000
+    HINSTANCE resources = nullptr;              // menus, the About box and the options pages
     std::function<std::string()> helpPath;      // the application's help file
     std::function<AboutSources()> aboutSources;
+
+    // The options dialog: the run's record it replaces after OK, the folder of the packaged
+    // masks, and what is re-applied outside the frame, in the order the frame calls them.
+    package::SettingsRecord* settings = nullptr;
+    std::string temporaryFolder;
+    std::function<void(const package::SettingsRecord&)> saveSettings;  // "Options" in the profile
+    std::function<void(std::uint32_t systemLocks)> reapplySystemLocks;
+    std::function<void()> updateHelpFilePath;
+    std::function<void(bool muted)> setMuted;
+    // The notification icon: removed without behaviour 0x1000, otherwise shown with the caption.
+    std::function<void()> updateNotificationIcon;
 };
 
 // True when `command` was one of the frame's custom commands (it has been carried out).
