@@ -59,6 +59,26 @@ function aboutText(id) {
     GetDlgItemTextA(box, id * 1, t, 80);  // the probe passes texts
     return t.value;
 }
+dllimport "user32.dll" stdcall int SendMessageA(int, int, int, int);
+dllimport "user32.dll" stdcall int GetDlgItem(int, int);
+// The options sheet: opened as the "Config..." item does, its Behaviour page's "Always on top"
+// clicked, then OK or Cancel (1 or 2).
+function options() { PostMessageA(getMainWnd().handle, 0x112, 0x8009, 0); return "posted"; }
+function sheetTabs() {
+    var sheet = FindWindowA(0, "Options");
+    if (sheet == 0) return "no sheet";
+    return SendMessageA(SendMessageA(sheet, 0x474, 0, 0), 0x1304, 0, 0);  // PSM_GETTABCONTROL, TCM_GETITEMCOUNT
+}
+function alwaysOnTop(button) {
+    var sheet = FindWindowA(0, "Options");
+    SendMessageA(sheet, 0x465, 3, 0);                // PSM_SETCURSEL: Behaviour
+    var page = SendMessageA(sheet, 0x476, 0, 0);     // PSM_GETCURRENTPAGEHWND
+    var box = GetDlgItem(page, 1701);
+    if (box == 0) return "no check box";
+    SendMessageA(box, 0xF5, 0, 0);                   // BM_CLICK
+    PostMessageA(GetDlgItem(sheet, button * 1), 0xF5, 0, 0);
+    return "clicked";
+}
 function aboutOk() { return PostMessageA(FindWindowA(0, "About"), 0x111, 1, 0); }
 """.replace("BASE", str(SYSTEM_MENU_BASE))
 
@@ -106,6 +126,64 @@ def group_close_during_about(args):
         check(s.probe("close", "Demo").returncode == 0, "no frame to post WM_CLOSE to")
         time.sleep(0.5)
         s.check_clean_exit()
+
+
+WS_EX_TOPMOST = 0x8
+
+
+def saved_options(s):
+    query = s.wine("reg", "query", f"HKCU\\Software\\{s.key}\\Demo\\Settings", "/v", "Options")
+    return query.stdout if query.returncode == 0 else None
+
+
+def group_options(args):
+    """The options sheet: five tabs; Cancel changes neither the frame nor the profile; OK with
+    "Always on top" ticked makes the frame topmost, saves "Options", and a restart keeps it."""
+    with Session(args, "options-sheet") as s:
+        s.pack({"caption": "Demo", "contextMenu": 1, "behaviour": 0}, modules={"Initialize": READER})
+        s.start()
+        s.wait_shown()
+        before = saved_options(s)
+        s.call("options")
+        s.wait_window("Options")
+        check(s.call("sheetTabs") == "5", f"the sheet has {s.call('sheetTabs')} tabs")
+        check(s.call("alwaysOnTop", "2") == "clicked", "no Always on top check box on the Behaviour page")
+        s.wait_for("the sheet gone", lambda: s.call("sheetTabs") == "no sheet")
+        check(not s.window()["exstyle"] & WS_EX_TOPMOST, "Cancel made the frame topmost")
+        check(saved_options(s) == before, "Cancel changed the profile")
+
+        s.call("options")
+        s.wait_window("Options")
+        check(s.call("alwaysOnTop", "1") == "clicked", "no Always on top check box on the Behaviour page")
+        s.wait_for("the sheet gone", lambda: s.call("sheetTabs") == "no sheet")
+        s.settle(s.window, lambda w: w["exstyle"] & WS_EX_TOPMOST)
+        check(s.window()["exstyle"] & WS_EX_TOPMOST, "OK with Always on top did not make the frame topmost")
+        saved = saved_options(s)
+        check(saved is not None and saved != before, f"OK did not save Options: {saved}")
+        s.alt_f4(s.window())
+        s.check_clean_exit()
+
+        s.start()
+        s.wait_window("Demo")
+        s.settle(s.window, lambda w: w["exstyle"] & WS_EX_TOPMOST)
+        check(s.window()["exstyle"] & WS_EX_TOPMOST, "the saved Always on top did not survive a restart")
+        s.alt_f4(s.window())
+        s.check_clean_exit()
+
+
+def group_close_during_options(args):
+    """A close while the sheet is open ends the sheet as by Cancel, then the player, cleanly,
+    with the profile unchanged."""
+    with Session(args, "options-close-sheet") as s:
+        s.pack({"caption": "Demo", "contextMenu": 1}, modules={"Initialize": READER})
+        s.start()
+        s.wait_shown()
+        before = saved_options(s)
+        s.call("options")
+        s.wait_window("Options")
+        check(s.probe("close", "Demo").returncode == 0, "no frame to post WM_CLOSE to")
+        s.check_clean_exit()
+        check(saved_options(s) == before, "the close during the sheet changed the profile")
 
 
 GROUPS = {name[len("group_"):].replace("_", "-"): f for name, f in globals().items() if name.startswith("group_")}
