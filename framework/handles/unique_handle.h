@@ -69,6 +69,7 @@ using UniqueWindow = UniqueHandle<NullHandleTraits<HWND, destroyWindowHandle>>;
 using UniqueGdiObject = UniqueHandle<NullHandleTraits<HGDIOBJ, deleteGdiObject>>;
 using UniqueBitmap = UniqueHandle<NullHandleTraits<HBITMAP, deleteGdiObject>>;
 using UniqueBrush = UniqueHandle<NullHandleTraits<HBRUSH, deleteGdiObject>>;
+using UniqueFont = UniqueHandle<NullHandleTraits<HFONT, deleteGdiObject>>;
 using UniqueRegion = UniqueHandle<NullHandleTraits<HRGN, deleteGdiObject>>;
 using UniqueMemoryDC = UniqueHandle<NullHandleTraits<HDC, deleteDeviceContext>>;
 using UniqueMenu = UniqueHandle<NullHandleTraits<HMENU, destroyMenuHandle>>;

@@ -14,6 +14,13 @@
 #include "shell/splash/splash_classes.h"
 #include "engine/context/environment_context.h"
 #include "hostlib/ui/menu_commands.h"
+#include "shell/options/custom_menu_items.h"
+#include "shell/options/flat_menus.h"
+#include "shell/options/frame_commands.h"
+#include "shell/options/help_command.h"
+#include "shell/options/hyperlink_control.h"
+#include "shell/options/notification_menu.h"
+#include "shell/package/settings_loader.h"
 #include "shell/package/win32_registry_profile.h"
 #include "shell/package/win32_resources.h"
 
@@ -71,6 +78,13 @@ void PlayerApp::connectShellObjects() {
         services_.additionalFile = [this](std::string_view path) { return window_.additionalFilePath(path); };
         services_.reapplySystemLocks = [this](std::uint32_t locks) { window_.reapplySystemLocks(locks); };
         services_.startupShown = [this] { return window_.shown(); };
+        services_.rebuildMenus = window_.buildMenus;
+        services_.notificationIconDefault = [this](UINT mouseMessage) {
+            mainframe::CMainFrame* frame = window_.mainFrame();
+            if (frame == nullptr) return;
+            options::handleNotificationMouse(mouseMessage, {frame->handle(), frame->control.handle(),
+                                                            run_->settings.contextMenu, GetModuleHandleW(nullptr)});
+        };
         services_.replaceTraceFile = [this](const std::optional<std::string>& path) -> TraceSink* {
             traceFile_.reset();
             if (path) traceFile_ = TraceFile::open(*path);
@@ -78,6 +92,10 @@ void PlayerApp::connectShellObjects() {
         };
         objects::InstallShellServices(&services_);
         objects::InstallTrayNotifications(*window_.mainFrame());
+        // The icon's built-in handling (useDefaultHandler): the options' notification menu.
+        objects::SetTrayDefaultHandler([this](HWND, UINT mouseMessage) {
+            if (services_.notificationIconDefault) services_.notificationIconDefault(mouseMessage);
+        });
     };
     window_.showTrayIcon = [](UINT resourceId) { objects::ShowApplicationTrayIcon(resourceId); };
     window_.onFrameGoing = [this] {
@@ -88,6 +106,51 @@ void PlayerApp::connectShellObjects() {
         objects::InstallShellServices(nullptr);
         objects::ClearCustomCursor();
         services_ = {};
+    };
+}
+
+// The frame's custom menu items, its custom system commands and the notification icon's
+// built-in handling.
+void PlayerApp::connectFrameMenus() {
+    HINSTANCE resources = GetModuleHandleW(nullptr);
+    options::FrameCommandSources sources;
+    sources.resources = resources;
+    sources.helpPath = [this] { return window_.helpFilePath(); };
+    sources.aboutSources = [this] {
+        options::AboutSources about;
+        about.settings = &run_->settings;
+        about.moviePath = window_.additionalFilePath(run_->movieList.mainMovie);
+        about.pictureFile = window_.additionalFilePath(run_->settings.pictureFile);
+        if (!aboutBitmap_) aboutBitmap_.emplace(resources_, system_, run_->temporaryFolder->path());
+        about.bitmapFile = aboutBitmap_->path([this](const std::string& message) { showError(message); });
+        if (mainframe::CMainFrame* frame = window_.mainFrame()) about.flashPlayerFile = frame->flashPlayerFile;
+        return about;
+    };
+    sources.settings = &run_->settings;
+    sources.temporaryFolder = run_->temporaryFolder->path();
+    sources.saveSettings = [this](const package::SettingsRecord& settings) {
+        package::Win32RegistryProfile profile(run_->registryKey, run_->profileName);
+        package::saveSettings(profile, settings);
+    };
+    sources.reapplySystemLocks = [this](std::uint32_t locks) { window_.reapplySystemLocks(locks); };
+    sources.updateHelpFilePath = [this] { window_.updateHelpFilePath(); };
+    sources.setMuted = [this](bool muted) { window_.setMuted(muted); };
+    // After the options' OK: the icon follows behaviour 0x1000 (shown) and 0x2 (the
+    // application's icon rather than the tray's own), as at start-up.
+    sources.updateNotificationIcon = [this] {
+        const std::uint32_t behaviour = run_->settings.behaviour;
+        if (behaviour & 0x1000) objects::ShowApplicationTrayIcon((behaviour & 0x2) ? mainframe::kIconId : mainframe::kTrayIconId);
+        else objects::RemoveTrayIcon();
+    };
+    window_.systemCommand = [this, sources](UINT command) {
+        mainframe::CMainFrame* frame = window_.mainFrame();
+        return frame != nullptr && options::runFrameCommand(*frame, command, sources);
+    };
+    window_.contextMenuOpening = [this](HMENU menu) {
+        if (mainframe::CMainFrame* frame = window_.mainFrame()) options::greyFrameContextMenu(*frame, menu);
+    };
+    window_.buildMenus = [this, resources] {
+        if (mainframe::CMainFrame* frame = window_.mainFrame()) options::rebuildFrameMenus(*frame, resources);
     };
 }
 
@@ -118,6 +181,8 @@ void PlayerApp::runInstallHook(const std::string& moduleName) {
 }
 
 bool PlayerApp::startNormally() {
+    // The flat look of the pop-up menus, for every menu window of this thread.
+    options::installFlatMenuHook();
     WSADATA sockets;
     if (WSAStartup(MAKEWORD(1, 1), &sockets) != 0) {
         showError("Failed to initialize the WIndows Socket!");
@@ -125,6 +190,8 @@ bool PlayerApp::startNormally() {
     }
     socketsStarted_ = true;
     if (!enableControlContainer()) return false;
+    // The About box's links.
+    options::registerHyperlinkClass(GetModuleHandleW(nullptr));
 
     package::Win32Resources resources;
     const ProfileOpener openProfile = [](const std::string& key, const std::string& profile) {
@@ -168,6 +235,7 @@ bool PlayerApp::startNormally() {
         traceFile_.reset();
         objects::RemoveTrayIcon();
     };
+    connectFrameMenus();
     connectShellObjects();
     // The script menus' commands, pop-ups and accelerators.
     window_.menuCommand = ui::RunMenuCommand;
@@ -176,6 +244,7 @@ bool PlayerApp::startNormally() {
     if (window_.start(*this, run_->settings, run_->movieList, run_->temporaryFolder->path())) return true;
     // Ended during start-up (a start-up module that returned false, say): the frame and its
     // control go now, while OLE is still up.
+    options::removeFlatMenuHook();
     window_.stop();
     return false;
 }
@@ -192,6 +261,8 @@ int PlayerApp::ExitInstance() {
     // WM_ENDSESSION runs the clean-up itself; the loop's own call may follow.
     if (exited_) return WinApp::ExitInstance();
     exited_ = true;
+    // The menu hook goes before the frame's stop undoes the system locks.
+    options::removeFlatMenuHook();
     window_.stop();
     if (!installHookMode_) {
         // The records go, and with the run its temporary folder.
@@ -199,7 +270,9 @@ int PlayerApp::ExitInstance() {
         packageKey_.reset();
         ui::InstallApplicationProfile(nullptr);
         profile_.reset();
+        aboutBitmap_.reset();
         run_.reset();
+        options::unloadHtmlHelp();
         if (socketsStarted_) WSACleanup();
     }
     traceFile_.reset();

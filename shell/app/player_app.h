@@ -9,6 +9,7 @@
 #include "hostlib/ui/application_profile.h"
 #include "shell/mainframe/player_window.h"
 #include "shell/objects/shell_services.h"
+#include "shell/package/about_bitmap.h"
 #include "shell/package/module_cache.h"
 #include "shell/package/win32_host_system.h"
 #include "shell/package/win32_resources.h"
@@ -34,6 +35,7 @@ private:
     bool startNormally();
     void showError(const std::string& message) const;
     void connectShellObjects();
+    void connectFrameMenus();
 
     std::vector<std::string> arguments_;
     std::string title_;
@@ -48,6 +50,7 @@ private:
     std::optional<ui::RegistryApplicationProfile> profile_;  // installed while run_ is there
     package::Win32Resources resources_;
     std::unique_ptr<package::ModuleCache> modules_;
+    std::optional<package::AboutBitmap> aboutBitmap_;  // written on the About box's first use
     mainframe::PlayerWindow window_;
     objects::ShellServices services_;  // installed while the frame is there
 };

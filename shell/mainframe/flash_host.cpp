@@ -130,6 +130,8 @@ void FlashHost::showSystemMenu() {
     if (!menu) return;
     // The control adds its own items to the menu it is offered.
     SendMessageW(handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, TRUE));
+    // Tracked with TPM_NONOTIFY, so the frame sees no WM_INITMENUPOPUP for it.
+    if (beforeContextMenu) beforeContextMenu(menu);
     POINT cursor;
     GetCursorPos(&cursor);
     SetForegroundWindow(frame_);

@@ -51,6 +51,13 @@ public:
 
     // The menu command ids of the control's own items.
     static bool isPlayerCommand(UINT id);
+    // Those forwarded from the frame's system menu: all but "About" (20044), which the control
+    // is sent only from the right-click and notification menus.
+    static bool isSystemMenuPlayerCommand(UINT id) { return isPlayerCommand(id) && id != 20044; }
+
+    // Called with the system menu before it is shown at the cursor (greying what the frame
+    // cannot do).
+    std::function<void(HMENU menu)> beforeContextMenu;
 
     // Connects the message handlers; called once the control window exists.
     void attachHandlers();

@@ -51,6 +51,11 @@ struct FrameContext {
     std::function<bool(UINT id)> menuCommand;
     std::function<void(HMENU popup)> menuPopupOpening;
     std::function<bool(HWND frame, MSG& message)> menuAccelerators;
+
+    // The frame's custom system commands (true when it was one and has been carried out), and
+    // the system menu about to be shown as a context menu.
+    std::function<bool(UINT command)> systemCommand;
+    std::function<void(HMENU menu)> contextMenuOpening;
 };
 
 } // namespace lumox::mainframe

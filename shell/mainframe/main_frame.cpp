@@ -89,6 +89,7 @@ bool CMainFrame::onCreated() {
         return false;
     }
     control.attachHandlers();
+    control.beforeContextMenu = context_.contextMenuOpening;
     control.onFSCommand = [this](const std::wstring& command, const std::wstring& argument) {
         bridge_.dispatchCommand(std::u16string(command.begin(), command.end()),
                                 std::u16string(argument.begin(), argument.end()));
@@ -188,6 +189,12 @@ void CMainFrame::installHandlers() {
     });
     on(WM_SYSCOMMAND, [this](WPARAM wParam, LPARAM) {
         if ((wParam & 0xFFF0) == SC_SCREENSAVE && (settings().systemLocks & 0x100)) return LRESULT(0);
+        const auto command = static_cast<UINT>(wParam);
+        if (FlashHost::isSystemMenuPlayerCommand(command)) {
+            if (control.exists()) SendMessageW(control.handle(), WM_COMMAND, command, 0);
+            return LRESULT(0);
+        }
+        if (context_.systemCommand && context_.systemCommand(command)) return LRESULT(0);
         return Default();
     });
     on(WM_COMMAND, [this](WPARAM wParam, LPARAM lParam) {

@@ -26,6 +26,7 @@ constexpr UINT kCommandFileOpen = 0xE101;                 // ID_FILE_OPEN
 constexpr UINT kOpenDialogId = 130;
 constexpr UINT kAcceleratorsId = 128;
 constexpr UINT kIconId = 128;
+constexpr UINT kTrayIconId = 198; // the notification icon's own, unless behaviour 0x2 asks for kIconId
 // Not 100: that id is the mouse-tracking timer of a script's Window on this frame.
 constexpr UINT_PTR kRetryCloseTimer = 0x4C43;
 constexpr UINT kRetryCloseMilliseconds = 50;

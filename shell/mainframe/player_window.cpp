@@ -8,7 +8,6 @@ namespace lumox::mainframe {
 namespace {
 
 constexpr wchar_t kHiddenOwnerClass[] = L"LumoxHiddenOwner";
-constexpr UINT kTrayIconResource = 198;
 
 } // namespace
 
@@ -53,6 +52,8 @@ bool PlayerWindow::start(framework::WinApp& app, package::SettingsRecord& settin
     context.menuCommand = menuCommand;
     context.menuPopupOpening = menuPopupOpening;
     context.menuAccelerators = menuAccelerators;
+    context.systemCommand = systemCommand;
+    context.contextMenuOpening = contextMenuOpening;
     context.onSessionEnd = [this, &app] {
         sessionEnding_ = true;
         app.ExitInstance();
@@ -73,17 +74,17 @@ bool PlayerWindow::start(framework::WinApp& app, package::SettingsRecord& settin
     if (!frame_->runStartupModule()) return false;
 
     if (settings.miscFlags & 0x100) mute_ = muteSpeakers();
-    // The menus are built here once the menu part exists.
+    if (buildMenus) buildMenus();
     lockUndo_ = applySystemLocks(settings.systemLocks);
     // The notification icon: the application's icon when behaviour says so, else the tray icon.
-    if ((settings.behaviour & 0x1000) && showTrayIcon) showTrayIcon((settings.behaviour & 0x2) ? kIconId : kTrayIconResource);
+    if ((settings.behaviour & 0x1000) && showTrayIcon) showTrayIcon((settings.behaviour & 0x2) ? kIconId : kTrayIconId);
 
     loadMainMovie(movieList);
     shown_ = true;
 
     frame_->measureAspectRatio();
     frame_->applyBehaviour(settings.behaviour, true);
-    if (settings.miscFlags & 0x1000) helpFilePath_ = additionalFile(settings.helpFile);
+    updateHelpFilePath();
     SendMessageW(frame_->handle(), kMessageBackgroundColour, 0, 0);
     UpdateWindow(frame_->handle());
     return true;
@@ -110,6 +111,26 @@ void PlayerWindow::reapplySystemLocks(std::uint32_t systemLocks) {
     if (!started_) return;
     undoSystemLocks(lockUndo_);
     lockUndo_ = applySystemLocks(systemLocks);
+}
+
+void PlayerWindow::updateHelpFilePath() {
+    if (!started_) return;
+    helpFilePath_.clear();
+    if (!(settings_->miscFlags & 0x1000)) return;
+    helpFilePath_ = additionalFile(settings_->helpFile);
+    // A file chosen in the options dialog is a full path of its own.
+    if (helpFilePath_.empty() && GetFileAttributesA(settings_->helpFile.c_str()) != INVALID_FILE_ATTRIBUTES)
+        helpFilePath_ = settings_->helpFile;
+}
+
+void PlayerWindow::setMuted(bool muted) {
+    if (!started_) return;
+    if (muted && !mute_.changed) {
+        mute_ = muteSpeakers();
+    } else if (!muted) {
+        restoreSpeakers(mute_);
+        mute_ = {};
+    }
 }
 
 void PlayerWindow::stop() {

@@ -58,6 +58,10 @@ public:
 
     // Undoes the system locks in force and applies `systemLocks` (exit undoes these).
     void reapplySystemLocks(std::uint32_t systemLocks);
+    // The help file's path again from miscFlags and helpFile.
+    void updateHelpFilePath();
+    // Mutes the speakers, or puts back their state before the run; exit still restores that.
+    void setMuted(bool muted);
     // The local path of an additional file; "" when there is none of that path.
     std::string additionalFilePath(std::string_view relativePath) { return additionalFile(relativePath); }
     // True once start-up has shown the window.
@@ -72,6 +76,11 @@ public:
     std::function<bool(UINT id)> menuCommand;
     std::function<void(HMENU popup)> menuPopupOpening;
     std::function<bool(HWND frame, MSG& message)> menuAccelerators;
+    // Slots of the frame's custom menus, handed to the frame (FrameContext); and the building of
+    // its custom system-menu items at start-up.
+    std::function<bool(UINT command)> systemCommand;
+    std::function<void(HMENU menu)> contextMenuOpening;
+    std::function<void()> buildMenus;
 
     // The application's idle pass: one module queued by Lumox_AsynRun; true while more remain.
     bool onIdle() { return frame_ ? frame_->runQueuedModule() : false; }

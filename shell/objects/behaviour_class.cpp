@@ -4,6 +4,7 @@
 #include "shell/objects/settings_classes.h"
 #include "shell/objects/settings_property.h"
 #include "shell/objects/tray_icon.h"
+#include "shell/objects/shell_services.h"
 
 #include <array>
 
@@ -35,6 +36,29 @@ void SetShowInSystemTray(PropertyCall& c) {
     }
 }
 
+constexpr std::uint32_t kMenuNotExtended = 0x2;
+
+void RebuildMenus() {
+    if (ShellServices* services = CurrentShellServices(); services && services->rebuildMenus) services->rebuildMenus();
+}
+
+// Whether the custom items may be added: contextMenu's 0x2 bit, inverted.
+void SetAllowExtendContextMenu(PropertyCall& c) {
+    package::SettingsRecord* s = WritableSettings();
+    const std::optional<bool> allow = FlagOf(c.cell);
+    if (s == nullptr || !allow) return;
+    s->contextMenu = *allow ? (s->contextMenu & ~kMenuNotExtended) : (s->contextMenu | kMenuNotExtended);
+    RebuildMenus();
+}
+
+// Items are added to those selected already, never removed.
+void SetExtendContextMenu(PropertyCall& c) {
+    package::SettingsRecord* s = WritableSettings();
+    if (s == nullptr || c.cell.tag != TAG_INTEGER || c.cell.as.integer < 0) return;
+    s->contextMenu |= static_cast<std::uint32_t>(c.cell.as.integer);
+    RebuildMenus();
+}
+
 constexpr Receiver kClass = Receiver::ClassObject;
 
 constexpr std::array kMembers{
@@ -42,6 +66,9 @@ constexpr std::array kMembers{
     Property("bStartMinimized", GetFlag<&SettingsRecord::behaviour, kStartMinimized>, SetAndApply<kStartMinimized>, kClass),
     Property("bAlwaysOnTop", GetFlag<&SettingsRecord::behaviour, kAlwaysOnTop>, SetAndApply<kAlwaysOnTop>, kClass),
     Property("bShowInSystemTray", GetFlag<&SettingsRecord::behaviour, kShowInSystemTray>, SetShowInSystemTray, kClass),
+    Property("bAllowExtendContextMenu", GetFlag<&SettingsRecord::contextMenu, kMenuNotExtended, true>,
+             SetAllowExtendContextMenu, kClass),
+    Property("extendContextMenu", GetField<std::uint32_t, &SettingsRecord::contextMenu>, SetExtendContextMenu, kClass),
 };
 
 constexpr std::array<GlobalConstant, 4> kConstants{{

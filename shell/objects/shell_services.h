@@ -42,6 +42,12 @@ struct ShellServices {
     // sink now in force (null: discarded). Empty: no trace file can be set.
     std::function<TraceSink*(const std::optional<std::string>& path)> replaceTraceFile;
 
+    // Builds the frame's custom system-menu items again from contextMenu (empty: nothing).
+    std::function<void()> rebuildMenus;
+    // The notification icon's built-in handling of a mouse message (the icon's notification
+    // lParam); the icon's object calls it when its default handler is on.
+    std::function<void(unsigned mouseMessage)> notificationIconDefault;
+
     bool shown() const { return !startupShown || startupShown(); }
 };
 
