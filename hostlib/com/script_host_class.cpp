@@ -11,6 +11,8 @@
 #include "hostlib/com/script_file_text.h"
 #include "hostlib/com/script_host_site.h"
 
+#include <objbase.h>
+
 #include <array>
 #include <new>
 #include <optional>
@@ -136,6 +138,18 @@ void Construct(Engine& engine, NativeClass* cls, Value*, Value& result) {
     WrapInstance(engine, result, cls, host);
 }
 
+// COM stays started while any instance may still close its engine: the ActiveXObject class's own
+// start may be undone first, as class records are finalized in no fixed order.
+struct ScriptHostClassState {
+    bool uninitialize = false;
+};
+
+void ReleaseState(void* state) {
+    auto* com = static_cast<ScriptHostClassState*>(state);
+    if (com->uninitialize) CoUninitialize();
+    delete com;
+}
+
 constexpr std::array kMembers{
     Method("open", Open),
     Method("close", Close),
@@ -151,10 +165,17 @@ constexpr ClassDefinition kScriptHost{
     .use = ClassObjectUse::Constructor,
     .construct = Construct,
     .destroy = Destroy,
+    .releaseState = ReleaseState,
 };
 
 } // namespace
 
-void RegisterScriptHostClass(Engine& engine) { BindClass(engine, kScriptHost); }
+void RegisterScriptHostClass(Engine& engine) {
+    NativeClass* cls = BindClass(engine, kScriptHost);
+    auto* state = new (std::nothrow) ScriptHostClassState;
+    if (state == nullptr) RaiseError(engine, "Out of memory");
+    state->uninitialize = SUCCEEDED(CoInitialize(nullptr));
+    SetClassState(cls, state);
+}
 
 } // namespace lumox
