@@ -10,8 +10,10 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace lumox {
 namespace {
