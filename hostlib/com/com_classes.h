@@ -1,11 +1,11 @@
-// The COM family: ActiveXObject and Enumerator (win32 tree only).
+// The COM family: ActiveXObject, Enumerator and ScriptHost (win32 tree only).
 #pragma once
 
 namespace lumox {
 
 struct ClassRegistry;
 
-// Fills REG_ACTIVEX_OBJECT and REG_ENUMERATOR.
+// Fills REG_ACTIVEX_OBJECT, REG_ENUMERATOR and REG_SCRIPT_HOST.
 void RegisterComClasses(ClassRegistry& registry);
 
 } // namespace lumox

@@ -73,7 +73,7 @@ STDMETHODIMP ScripterItem::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAM
             if (argumentError != nullptr) *argumentError = 0;
             return DISP_E_TYPEMISMATCH;
         }
-        Creation creation = CreateObjectByName(*name);
+        Creation creation = CreateObjectByName(*name, nullptr);
         if (!creation.object) return Raise(exception, creation.hr);
         if (result != nullptr) {
             VariantInit(result);
