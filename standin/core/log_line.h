@@ -32,7 +32,8 @@
 //   ContextMenu                                 the window received WM_CONTEXTMENU
 //   Paint                                       the window received WM_PAINT
 //   Log           text                          a scenario "log" step, or a note (skipped action)
-//   Error         text                          something failed; the text says what
+//   Error         text                          something failed; the text says what (a member a
+//                                               "fail" step named: "NAME fails (scenario)")
 //
 // Integers are written in decimal, booleans as "true" and "false".
 #pragma once

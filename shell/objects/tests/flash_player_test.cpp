@@ -107,6 +107,27 @@ TEST_F(FlashPlayerTest, MembersReachTheControlWithTheirTypeRules) {
     }
 }
 
+class FailingControlTest : public FlashPlayerTest {
+protected:
+    const char* movieVariable() const override { return "LUMOX_TEST_MOVIE_FAILING"; }
+};
+
+TEST_F(FailingControlTest, FailedCallsGiveTheirFailureValues) {
+    const auto lines = EvalLogged(
+        "trace(FlashPlayer.totalFrames); trace(FlashPlayer.currentFrame()); trace(FlashPlayer.percentLoaded());"
+        "trace(FlashPlayer.targetCurrentFrame('/')); trace(FlashPlayer.play()); trace(FlashPlayer.isPlaying());"
+        "trace(FlashPlayer.frameLoaded(0)); trace(FlashPlayer.quality); trace(FlashPlayer.wmode);"
+        "trace(FlashPlayer.targetCurrentLabel('/')); trace(FlashPlayer.targetGetPropertyNum('/', 1));"
+        "trace(FlashPlayer.flashVersion()); trace(FlashPlayer.stop());");
+    EXPECT_EQ(Traced(), "-1|-1|-1|-1|false|false|false|undefined|undefined|undefined|undefined|undefined|true");
+    EXPECT_EQ(Joined(lines),
+              "Error\tTotalFrames fails (scenario)|Error\tCurrentFrame fails (scenario)|"
+              "Error\tPercentLoaded fails (scenario)|Error\tTCurrentFrame fails (scenario)|"
+              "Error\tPlay fails (scenario)|Error\tIsPlaying fails (scenario)|Error\tFrameLoaded fails (scenario)|"
+              "Error\tQuality fails (scenario)|Error\tWMode fails (scenario)|Error\tTCurrentLabel fails (scenario)|"
+              "Error\tTGetPropertyNum fails (scenario)|Error\tFlashVersion fails (scenario)|Call\tStop");
+}
+
 TEST_F(FlashPlayerTest, NoControlLeavesTheOrdinaryHandling) {
     InstallShellServices(nullptr);
     Eval("trace(FlashPlayer.totalFrames); trace(FlashPlayer.play); FlashPlayer.totalFrames = 3;"

@@ -49,8 +49,11 @@ TEST(MovieText, ConversionTable) {
         const MovieText read = ReadMovieText(c.text);
         const std::string shown(c.text.begin(), c.text.end());
         EXPECT_EQ(read.kind, c.kind) << shown;
-        if (c.kind == Kind::Integer) EXPECT_EQ(read.integer, static_cast<std::int32_t>(c.value)) << shown;
-        if (c.kind == Kind::Double) EXPECT_DOUBLE_EQ(read.number, c.value) << shown;
+        if (c.kind == Kind::Integer) {
+            EXPECT_EQ(read.integer, static_cast<std::int32_t>(c.value)) << shown;
+        } else if (c.kind == Kind::Double) {
+            EXPECT_DOUBLE_EQ(read.number, c.value) << shown;
+        }
     }
 }
 
@@ -110,8 +113,12 @@ TEST(BindingTables, HashIgnoresCaseAndFollowsTheMix) {
     EXPECT_EQ(BindingTables::Hash(u"AB"), h);
     // Many keys spread over the buckets and are all found again.
     BindingTables tables;
-    for (int i = 0; i < 500; ++i) tables.bind(u"v" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
-                                              std::u16string(1, static_cast<char16_t>(0x100 + i)));
+    for (int i = 0; i < 500; ++i) {
+        std::u16string key = u"v";
+        key.push_back(static_cast<char16_t>(u'A' + i % 26));
+        key.push_back(static_cast<char16_t>(0x100 + i));
+        tables.bind(key);
+    }
     EXPECT_EQ(tables.variableCount(), 500u);
     EXPECT_TRUE(tables.variable(u"va\u0100").has_value());
 }
