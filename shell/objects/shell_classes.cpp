@@ -1,6 +1,7 @@
 #include "shell/objects/shell_classes.h"
 
 #include "engine/registry/class_registry.h"
+#include "shell/objects/activex_control_class.h"
 #include "shell/objects/application_class.h"
 #include "shell/objects/application_functions.h"
 #include "shell/objects/flash_player_class.h"
@@ -23,6 +24,7 @@ void RegisterApplicationObjects(Engine& engine) {
 } // namespace
 
 void RegisterShellClasses(ClassRegistry& registry) {
+    registry.entries[REG_CREATE_CONTROL] = RegisterCreateControl;
     registry.entries[REG_FLASH_PLAYER] = RegisterFlashPlayerClass;
     registry.entries[REG_MOVIE_CLIP] = RegisterMovieClipClass;
     registry.entries[REG_APPLICATION_FUNCTIONS] = RegisterApplicationFunctions;

@@ -19,6 +19,8 @@
 //                                               last SetReturnValue
 //   CallFunction  request                       the container called CallFunction
 //   Reply         xml                           CallFunction's answer
+//   Bag           name  value | name  error 0x… IPersistPropertyBag::Load read that name from the
+//                                               container's bag (Movie, Src, FlashVars), or failed
 //   SetVariable   name  value                   the container wrote a movie variable
 //   GetVariable   name  value                   the container read a movie variable
 //   Draw          left  top  right  bottom      IViewObject::Draw

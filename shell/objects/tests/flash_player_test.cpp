@@ -245,3 +245,51 @@ TEST_F(FlashPlayerTest, ContextMenuHandlerTakesTheRightClick) {
 
 } // namespace
 } // namespace lumox::objects
+
+namespace lumox::objects {
+namespace {
+
+BOOL CALLBACK CountChild(HWND, LPARAM counted) {
+    ++*reinterpret_cast<int*>(counted);
+    return TRUE;
+}
+
+int ChildCount(HWND parent) {
+    int count = 0;
+    EnumChildWindows(parent, CountChild, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+using CreateControlTest = FlashPlayerTest;
+
+TEST_F(CreateControlTest, TheStandInFromItsClassIdWithAPropertyBag) {
+    const int before = ChildCount(controlWindow());
+    Eval("var c = createControl('{D27CDB6E-AE6D-11CF-96B8-444553540000}', 10, 10, 110, 60,"
+         " 'movie=a.swf&FlashVars=x=1&&=bad&Src='); trace(String(c)); trace(String(c.activex));"
+         "trace(c.window.parent.handle == FlashPlayer.window.handle); trace(c.window.width);"
+         "var h = c.window.handle; trace(c.activex.FlashVars);");
+    EXPECT_EQ(Traced(), "[object ActiveXControl]|[object ActiveXObject]|true|100|x=1");
+    EXPECT_EQ(Joined(log_.lines(L"Bag")), "Bag\tMovie\ta.swf|Bag\tSrc\terror 0x80070057|Bag\tFlashVars\tx=1");
+    EXPECT_EQ(ChildCount(controlWindow()), before + 1);
+    Eval("c.destroy(); trace(c.activex); trace(c.window);");
+    EXPECT_EQ(Traced(), "undefined|undefined");
+    EXPECT_EQ(ChildCount(controlWindow()), before);
+}
+
+TEST_F(CreateControlTest, UnknownKindsGiveNullAndLeaveNoWindow) {
+    const int before = ChildCount(controlWindow());
+    Eval("trace(createControl('No.Such.Control') === null);"
+         "trace(createControl('{00000000-0000-0000-0000-000000000001}') === null);"
+         "trace(createControl(5) === null); trace(createControl() === null);");
+    EXPECT_EQ(Traced(), "true|true|true|true");
+    EXPECT_EQ(ChildCount(controlWindow()), before);
+}
+
+TEST_F(CreateControlTest, ARealSecondControlInTheGivenParent) {
+    Eval("var e = createControl('Shell.Explorer', 10, 10, 210, 110, undefined, '', " + hex(frameWindow()) +
+         "); trace(String(e)); trace(e.window.parent.handle == getMainWnd().handle); e.destroy();");
+    EXPECT_EQ(Traced(), "[object ActiveXControl]|true");
+}
+
+} // namespace
+} // namespace lumox::objects
