@@ -8,6 +8,7 @@
 #include "engine/strings/string_record.h"
 #include "engine/symbols/symbol_table.h"
 #include "shell/mainframe/main_frame.h"
+#include "shell/mainframe/print_settings.h"
 #include "shell/objects/binding_tables.h"
 #include "shell/objects/bound_variables.h"
 #include "shell/objects/movie_info.h"
@@ -31,8 +32,6 @@ using Flash = framework::CShockwaveFlash;
 constexpr std::string_view kWindowGlobal = "$_KAVREL_FLASHPLAYER_WINDOW_";
 constexpr std::string_view kPrinterPropertiesGlobal = "$_KAVREL_FLASHPLAYER_PRINTER_PROPERTIES_";
 
-// The printing setting the movie's print dialog consults; one for the process.
-bool gShowPrintDialog = true;
 
 Flash* Control() {
     mainframe::CMainFrame* frame = CurrentFrame();
@@ -150,9 +149,12 @@ const std::array kProperties{
     FlashProperty{"window", GetWindow, nullptr},
     // Write-only: a read falls to the ordinary handling.
     FlashProperty{"onContextMenu", nullptr, SetContextMenu},
-    FlashProperty{"showPrintDlg", [](Engine&, Flash&, Value& cell) { cell = Value::Boolean(gShowPrintDialog); },
+    FlashProperty{"showPrintDlg",
+                  [](Engine&, Flash&, Value& cell) {
+                      cell = Value::Boolean(mainframe::ProcessPrintSettings().showPrintDialog);
+                  },
                   [](Engine&, Flash&, const Value& cell) {
-                      if (cell.tag == TAG_BOOLEAN) gShowPrintDialog = cell.as.boolean != 0;
+                      if (cell.tag == TAG_BOOLEAN) mainframe::ProcessPrintSettings().showPrintDialog = cell.as.boolean != 0;
                   }},
     FlashProperty{"printerProperties",
                   [](Engine& e, Flash&, Value& cell) { cell = ShellGlobal(e, kPrinterPropertiesGlobal); },
@@ -369,6 +371,7 @@ const std::array kMethods{
 
 // The class's state for its engine: its member names by symbol and the binding tables.
 struct FlashPlayerState {
+    Engine* engine = nullptr;
     std::vector<std::pair<SymbolId, const FlashProperty*>> properties;
     std::vector<std::pair<SymbolId, const FlashMethodEntry*>> methods;
     BindingTables tables;
@@ -409,7 +412,37 @@ int Method(MethodCall& c, SymbolId id) {
     return 1;
 }
 
-void ReleaseState(void* state) { delete static_cast<FlashPlayerState*>(state); }
+// The integer properties of the script's printerProperties object, read without running script.
+std::optional<mainframe::PrinterProperties> ScriptPrinterProperties(Engine& engine) {
+    const Value& kept = ShellGlobal(engine, kPrinterPropertiesGlobal);
+    if (kept.tag != TAG_OBJECT) return std::nullopt;
+    const auto integer = [&](std::string_view name) -> std::optional<int> {
+        Value value;
+        if (!ObjectGet(engine, kept.as.object, Intern(engine, name), value) || value.tag != TAG_INTEGER ||
+            value.as.integer < std::numeric_limits<int>::min() || value.as.integer > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return static_cast<int>(value.as.integer);
+    };
+    mainframe::PrinterProperties properties;
+    properties.orientation = integer("orientation");
+    properties.copies = integer("copies");
+    properties.paperSize = integer("paperSize");
+    properties.pageWidth = integer("pageWidth");
+    properties.pageHeight = integer("pageHeight");
+    return properties;
+}
+
+// The engine's end: the print dialog no longer reads its printer properties.
+void ReleaseState(void* state) {
+    auto* flash = static_cast<FlashPlayerState*>(state);
+    mainframe::PrintSettings& settings = mainframe::ProcessPrintSettings();
+    if (settings.owner == flash->engine) {
+        settings.printerProperties = nullptr;
+        settings.userInterfaceThread = 0;
+        settings.owner = nullptr;
+    }
+    delete flash;
+}
 
 constexpr ClassDefinition kFlashPlayer{
     .name = "FlashPlayer",
@@ -429,15 +462,18 @@ BindingTables* FlashPlayerBindings(Engine& engine) {
     return state != nullptr ? &state->tables : nullptr;
 }
 
-bool ShowPrintDialogSetting() { return gShowPrintDialog; }
-
 void RegisterFlashPlayerClass(Engine& engine) {
     auto* state = new (std::nothrow) FlashPlayerState;
     if (state == nullptr) return;
+    state->engine = &engine;
     for (const FlashProperty& property : kProperties) state->properties.emplace_back(Intern(engine, property.name), &property);
     for (const FlashMethodEntry& method : kMethods) state->methods.emplace_back(Intern(engine, method.name), &method);
     NativeClass* cls = BindClass(engine, kFlashPlayer);
     SetClassState(cls, state);
+    mainframe::PrintSettings& settings = mainframe::ProcessPrintSettings();
+    settings.userInterfaceThread = GetCurrentThreadId();
+    settings.owner = &engine;
+    settings.printerProperties = [&engine] { return ScriptPrinterProperties(engine); };
 }
 
 } // namespace lumox::objects

@@ -17,7 +17,4 @@ void RegisterFlashPlayerClass(Engine& engine);
 // The binding tables of the engine's FlashPlayer class; null when the global holds it no more.
 BindingTables* FlashPlayerBindings(Engine& engine);
 
-// FlashPlayer.showPrintDlg: whether the movie's print dialog is shown (true by default).
-bool ShowPrintDialogSetting();
-
 } // namespace lumox::objects

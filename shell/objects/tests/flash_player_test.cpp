@@ -3,6 +3,8 @@
 // movieToWindow, getMovieInfo and the context-menu handler.
 #include "shell/objects/tests/shell_objects_fixture.h"
 
+#include "shell/mainframe/print_settings.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -228,6 +230,28 @@ TEST_F(FlashPlayerTest, MovieInfoOfPlainProjectorAndBadFiles) {
     EXPECT_EQ(Traced(), expected + "|" + expected + "|null|null|null|null|undefined");
 }
 
+TEST_F(FlashPlayerTest, PrintingSettingsReachThePrintDialog) {
+    Eval("trace(FlashPlayer.showPrintDlg); FlashPlayer.showPrintDlg = false; FlashPlayer.showPrintDlg = 1;"
+         "trace(FlashPlayer.showPrintDlg); trace(FlashPlayer.printerProperties);"
+         "var pp = new Object(); pp.copies = 2; pp.orientation = 2; pp.paperSize = 'a'; pp.pageWidth = 2.5;"
+         "FlashPlayer.printerProperties = pp; trace(FlashPlayer.printerProperties.copies);");
+    EXPECT_EQ(Traced(), "true|false|undefined|2");
+    mainframe::PrintSettings& settings = mainframe::ProcessPrintSettings();
+    EXPECT_FALSE(settings.showPrintDialog);
+    EXPECT_EQ(settings.userInterfaceThread, GetCurrentThreadId());
+    ASSERT_TRUE(settings.printerProperties);
+    const auto properties = settings.printerProperties();
+    ASSERT_TRUE(properties.has_value());
+    EXPECT_EQ(properties->copies, std::optional<int>(2));
+    EXPECT_EQ(properties->orientation, std::optional<int>(2));
+    EXPECT_FALSE(properties->paperSize.has_value());
+    EXPECT_FALSE(properties->pageWidth.has_value());
+
+    Eval("FlashPlayer.printerProperties = 'none'; FlashPlayer.showPrintDlg = true;");
+    EXPECT_FALSE(settings.printerProperties().has_value());
+    EXPECT_TRUE(settings.showPrintDialog);
+}
+
 TEST_F(FlashPlayerTest, ContextMenuHandlerTakesTheRightClick) {
     Eval("trace(FlashPlayer.window.handle == " + hex(controlWindow()) + "); trace(FlashPlayer.window == FlashPlayer.window);"
          "FlashPlayer.onContextMenu = function () { trace('menu'); };");
@@ -280,8 +304,10 @@ TEST_F(CreateControlTest, UnknownKindsGiveNullAndLeaveNoWindow) {
     const int before = ChildCount(controlWindow());
     Eval("trace(createControl('No.Such.Control') === null);"
          "trace(createControl('{00000000-0000-0000-0000-000000000001}') === null);"
-         "trace(createControl(5) === null); trace(createControl() === null);");
-    EXPECT_EQ(Traced(), "true|true|true|true");
+         "trace(createControl(5) === null); trace(createControl() === null);"
+         "trace(createControl('WMPlayer.OCX') === null);");
+    // Wine's media player makes a window but offers no IDispatch: the window goes again.
+    EXPECT_EQ(Traced(), "true|true|true|true|true");
     EXPECT_EQ(ChildCount(controlWindow()), before);
 }
 
