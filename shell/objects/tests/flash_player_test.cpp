@@ -218,7 +218,14 @@ TEST_F(FlashPlayerTest, MovieInfoOfPlainProjectorAndBadFiles) {
     const std::string empty = write("empty.swf", "");
     const std::string wrong = write("wrong.swf", "XWS" + bytes.substr(3));
     const std::string truncated = write("truncated.swf", bytes.substr(0, 9));
+    const std::string corrupt = write("corrupt.swf", std::string("CWS\x0a\x4f\x00\x00\x00\x78\x9c", 10) +
+                                                         std::string(30, '\xff'));
+    const std::string compressed = Slashed(mainframe::ansiFromWide(test::fileFromEnvironment("LUMOX_TEST_MOVIE_CWS")));
 
+    // The compressed movie's header gives its length uncompressed: the plain file's of the same movie.
+    std::ifstream plainCws(mainframe::ansiFromWide(test::fileFromEnvironment("LUMOX_TEST_MOVIE_CWS_PLAIN")),
+                           std::ios::binary | std::ios::ate);
+    const auto compressedLength = static_cast<long long>(plainCws.tellg());
     const std::string show = "function show(i) { if (i === null) { trace('null'); return; }"
                              " var f = i.frameSize; trace([f.xMin, f.xMax, f.yMin, f.yMax, i.rate, i.frameCount,"
                              " i.version, i.size].join(' ')); }";
@@ -226,8 +233,10 @@ TEST_F(FlashPlayerTest, MovieInfoOfPlainProjectorAndBadFiles) {
     Eval(show + "show(FlashPlayer.getMovieInfo('" + Slashed(movie) + "')); show(FlashPlayer.getMovieInfo('" +
          projectorPath + "')); show(FlashPlayer.getMovieInfo('" + Slashed(folder) + "missing.swf'));"
          "show(FlashPlayer.getMovieInfo('" + empty + "')); show(FlashPlayer.getMovieInfo('" + wrong +
-         "')); show(FlashPlayer.getMovieInfo('" + truncated + "')); trace(FlashPlayer.getMovieInfo(1));");
-    EXPECT_EQ(Traced(), expected + "|" + expected + "|null|null|null|null|undefined");
+         "')); show(FlashPlayer.getMovieInfo('" + truncated + "')); show(FlashPlayer.getMovieInfo('" + corrupt +
+         "')); show(FlashPlayer.getMovieInfo('" + compressed + "')); trace(FlashPlayer.getMovieInfo(1));");
+    EXPECT_EQ(Traced(), expected + "|" + expected + "|null|null|null|null|null|0 640 0 480 24 7 8 " +
+                            std::to_string(compressedLength) + "|undefined");
 }
 
 TEST_F(FlashPlayerTest, PrintingSettingsReachThePrintDialog) {
