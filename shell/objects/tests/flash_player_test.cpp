@@ -309,6 +309,17 @@ TEST_F(CreateControlTest, TheStandInFromItsClassIdWithAPropertyBag) {
     EXPECT_EQ(ChildCount(controlWindow()), before);
 }
 
+TEST_F(CreateControlTest, TheContextsEndTakesLiveControlsWithIt) {
+    const int before = ChildCount(controlWindow());
+    Eval("var kept = createControl('{D27CDB6E-AE6D-11CF-96B8-444553540000}', 0, 0, 40, 40);"
+         "kept.window.onMessage = function () {}; trace(String(kept));");
+    EXPECT_EQ(Traced(), "[object ActiveXControl]");
+    EXPECT_EQ(ChildCount(controlWindow()), before + 1);
+    frame_->bridge().dispatchCommand(u"Lumox_Quit", u"");
+    test::pumpFor(20);
+    EXPECT_EQ(ChildCount(controlWindow()), before);
+}
+
 TEST_F(CreateControlTest, UnknownKindsGiveNullAndLeaveNoWindow) {
     const int before = ChildCount(controlWindow());
     Eval("trace(createControl('No.Such.Control') === null);"
