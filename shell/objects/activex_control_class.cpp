@@ -10,6 +10,9 @@
 #include "shell/objects/initial_property_bag.h"
 #include "shell/objects/shell_services.h"
 #include "shell/objects/window_class.h"
+#include "shell/objects/window_entry.h"
+
+#include <map>
 
 #include <array>
 #include <memory>
@@ -30,13 +33,40 @@ struct PlacedControl {
 };
 
 // Frees the control and destroys its window (the control may leave it behind).
+void Free(framework::ActiveXControl& control) {
+    HWND window = control.handle();
+    control.destroyControl();
+    if (window != nullptr && IsWindow(window)) DestroyWindow(window);
+}
+
+// Controls whose removal waits until a message of their own window has returned, by timer.
+std::map<UINT_PTR, std::unique_ptr<framework::ActiveXControl>>& PendingRemovals() {
+    static std::map<UINT_PTR, std::unique_ptr<framework::ActiveXControl>> pending;
+    return pending;
+}
+
+void CALLBACK FinishRemoval(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    auto node = PendingRemovals().extract(timer);
+    if (!node.empty() && node.mapped()) Free(*node.mapped());
+}
+
 void Remove(PlacedControl& placed) {
     placed.activex = Value::Undefined();
     placed.window = Value::Undefined();
     if (!placed.control) return;
+    // Called from a handler of the control's own window: the window and the control stay until
+    // that message has returned.
     HWND window = placed.control->handle();
-    placed.control->destroyControl();
-    if (window != nullptr && IsWindow(window)) DestroyWindow(window);
+    const WindowEntry* entry = window != nullptr ? FindWindowEntry(window) : nullptr;
+    if (entry != nullptr && entry->running > 0) {
+        if (const UINT_PTR timer = SetTimer(nullptr, 0, 0, FinishRemoval)) {
+            ShowWindow(window, SW_HIDE);
+            PendingRemovals()[timer] = std::move(placed.control);
+            return;
+        }
+    }
+    Free(*placed.control);
     placed.control.reset();
 }
 

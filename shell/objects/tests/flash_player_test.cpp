@@ -320,6 +320,22 @@ TEST_F(CreateControlTest, TheContextsEndTakesLiveControlsWithIt) {
     EXPECT_EQ(ChildCount(controlWindow()), before);
 }
 
+TEST_F(CreateControlTest, DestroyFromItsOwnWindowsMessageWaitsForItsReturn) {
+    const int before = ChildCount(controlWindow());
+    Eval("var d = createControl('{D27CDB6E-AE6D-11CF-96B8-444553540000}', 0, 0, 40, 40); var h = d.window.handle;"
+         "d.window.onMessage = function (m) { if (m == 0x8123) { d.destroy(); trace('destroyed'); } }; trace(h);");
+    HWND window = reinterpret_cast<HWND>(static_cast<std::intptr_t>(std::stoll(Traced())));
+    ASSERT_TRUE(IsWindow(window));
+    trace.texts.clear();
+    SendMessageW(window, 0x8123, 0, 0);
+    EXPECT_EQ(Traced(), "destroyed");
+    EXPECT_TRUE(IsWindow(window));  // still there while the message ran
+    EXPECT_FALSE(IsWindowVisible(window));
+    test::pumpFor(50);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(ChildCount(controlWindow()), before);
+}
+
 TEST_F(CreateControlTest, UnknownKindsGiveNullAndLeaveNoWindow) {
     const int before = ChildCount(controlWindow());
     Eval("trace(createControl('No.Such.Control') === null);"
