@@ -40,7 +40,12 @@ HRESULT ActiveXControl::instantiate(const Spec& spec) {
         if (FAILED(hr)) return hr;
         clientSiteSet_ = true;
     }
-    if (auto persist = object_.as<IPersistStreamInit>(IID_IPersistStreamInit)) {
+    ComPtr<IPersistPropertyBag> fromBag;
+    if (spec.propertyBag) fromBag = object_.as<IPersistPropertyBag>(IID_IPersistPropertyBag);
+    if (fromBag) {
+        hr = fromBag->Load(spec.propertyBag, nullptr);
+        if (FAILED(hr)) return hr;
+    } else if (auto persist = object_.as<IPersistStreamInit>(IID_IPersistStreamInit)) {
         hr = persist->InitNew();
         if (FAILED(hr)) return hr;
     }

@@ -29,6 +29,9 @@ public:
         UINT id = 0;
         bool visible = true;
         const IID* events = nullptr; // the source interface whose events onEvent receives
+        // When set and the control loads from a property bag, it is initialised from this one
+        // instead of as a new object.
+        IPropertyBag* propertyBag = nullptr;
     };
 
     ActiveXControl() = default;

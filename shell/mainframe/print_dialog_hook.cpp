@@ -1,6 +1,8 @@
 #include "shell/mainframe/print_dialog_hook.h"
 
 #include "framework/module/import_redirect.h"
+#include "shell/mainframe/print_dialog_rules.h"
+#include "shell/mainframe/print_settings.h"
 
 namespace lumox::mainframe {
 namespace {
@@ -37,7 +39,15 @@ unsigned PrintDialogHook::calls() { return handlerCalls; }
 
 BOOL WINAPI PrintDialogHook::handler(LPPRINTDLGA dialog) {
     ++handlerCalls;
-    return saved ? saved(dialog) : FALSE;
+    if (saved == nullptr) return FALSE;
+    // The settings belong to the script context's thread; another thread (a splash control made
+    // from the same file) prints unchanged.
+    const PrintSettings& settings = ProcessPrintSettings();
+    if (!settings.printerProperties || settings.userInterfaceThread != GetCurrentThreadId()) return saved(dialog);
+    PrintRules rules;
+    rules.showPrintDialog = settings.showPrintDialog;
+    rules.properties = settings.printerProperties();
+    return RunPrintDialog(dialog, PrintSystem{saved, CreateDCA}, rules);
 }
 
 } // namespace lumox::mainframe

@@ -1,5 +1,6 @@
-// The control file's PrintDlgA import, redirected to the shell's print-dialog handler. Until the
-// printing settings exist the handler simply calls the function the import held before.
+// The control file's PrintDlgA import, redirected to the shell's print-dialog handler, which
+// follows the printing settings (print_settings.h) by the rules of print_dialog_rules.h around
+// the function the import held before.
 #pragma once
 
 #include <windows.h>

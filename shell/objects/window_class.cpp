@@ -444,7 +444,10 @@ Value EmptyWindowValue(Engine& engine) {
 HWND WindowHandleOf(const Value& value) { return Live(InstanceOf<WindowObject>(value, kWindow)); }
 
 void SetContextMenuHandler(const Value& window, const Value& handler) {
-    if (auto* object = InstanceOf<WindowObject>(window, kWindow)) SetWindowHandler(object->entry, kContextMenuHandler, handler);
+    auto* object = InstanceOf<WindowObject>(window, kWindow);
+    if (object == nullptr) return;
+    if (handler.tag == TAG_FUNCTION) SetWindowHandler(object->entry, kContextMenuHandler, handler);
+    else ClearWindowHandler(object->entry, kContextMenuHandler);
 }
 
 } // namespace lumox::objects

@@ -26,7 +26,7 @@ Value WindowValue(Engine& engine, HWND window);
 Value EmptyWindowValue(Engine& engine);
 // The handle of a Window object whose window still exists; null for anything else.
 HWND WindowHandleOf(const Value& value);
-// Sets the context-menu handler of a Window object's entry (a function; other values are ignored).
+// Sets the context-menu handler of a Window object's entry to a function; any other value clears it.
 void SetContextMenuHandler(const Value& window, const Value& handler);
 
 } // namespace lumox::objects

@@ -233,6 +233,13 @@ bool RunRules(WindowEntry* entry, UINT message, WPARAM wParam, LPARAM lParam, LR
             return true;
         }
         break;
+    case WM_RBUTTONUP:
+        // The release is where the movie control opens its own menu: the handler stands for it.
+        if (IsFunction(entry->handlers[kContextMenuHandler])) {
+            result = 0;
+            return true;
+        }
+        break;
     default: break;
     }
     return false;
@@ -312,6 +319,10 @@ void DetachWindowObject(WindowObject* object) {
 void SetWindowHandler(WindowEntry* entry, WindowHandler index, const Value& handler) {
     if (entry == nullptr || !entry->live()) return;
     if (handler.tag == TAG_FUNCTION) entry->handlers[index] = handler;
+}
+
+void ClearWindowHandler(WindowEntry* entry, WindowHandler index) {
+    if (entry != nullptr && entry->live()) entry->handlers[index] = Value::Undefined();
 }
 
 void MarkWindowHandlers(Engine& engine, const WindowEntry* entry) {

@@ -92,6 +92,7 @@ WindowEntry* FindWindowEntry(HWND window);
 
 // Sets a handler to a function value; other values are ignored.
 void SetWindowHandler(WindowEntry* entry, WindowHandler index, const Value& handler);
+void ClearWindowHandler(WindowEntry* entry, WindowHandler index);
 
 // Marks every handler of the entries of `engine` (the class's mark slot runs per object).
 void MarkWindowHandlers(Engine& engine, const WindowEntry* entry);

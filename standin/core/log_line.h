@@ -19,6 +19,8 @@
 //                                               last SetReturnValue
 //   CallFunction  request                       the container called CallFunction
 //   Reply         xml                           CallFunction's answer
+//   Bag           name  value | name  error 0x… IPersistPropertyBag::Load read that name from the
+//                                               container's bag (Movie, Src, FlashVars), or failed
 //   SetVariable   name  value                   the container wrote a movie variable
 //   GetVariable   name  value                   the container read a movie variable
 //   Draw          left  top  right  bottom      IViewObject::Draw
@@ -32,7 +34,8 @@
 //   ContextMenu                                 the window received WM_CONTEXTMENU
 //   Paint                                       the window received WM_PAINT
 //   Log           text                          a scenario "log" step, or a note (skipped action)
-//   Error         text                          something failed; the text says what
+//   Error         text                          something failed; the text says what (a member a
+//                                               "fail" step named: "NAME fails (scenario)")
 //
 // Integers are written in decimal, booleans as "true" and "false".
 #pragma once

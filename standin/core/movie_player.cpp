@@ -310,6 +310,7 @@ void MoviePlayer::runStep(const Step& written) {
     case Step::Quit: events_.fsCommand("quit", ""); break;
     case Step::Print: events_.print(); break;
     case Step::Stop: setPlaying(false); break;
+    case Step::Fail: failing_.insert(step.first); break;
     case Step::Play: setPlaying(true); break;
     case Step::Goto:
         if (!gotoFrame(static_cast<int>(step.numbers[0]) - 1)) note("goto " + std::to_string(step.numbers[0]) + ": no such frame");

@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,8 @@ public:
     void setLoop(bool loop) { loop_ = loop; }
 
     bool gotoFrame(int frame); // 0-based; false when there is no such frame
+    // Whether a "fail" step named this control member.
+    bool fails(const std::string& member) const { return failing_.count(member) != 0; }
     bool callFrame(int frame); // runs its actions without moving
     void back();
     void forward();
@@ -111,6 +114,7 @@ private:
     std::optional<Wait> wait_;
     std::map<std::string, std::string> variables_;
     std::map<std::string, std::string> callbacks_;
+    std::set<std::string> failing_;                        // members a "fail" step named
     std::map<std::string, std::string, std::less<>> kept_; // answers of "call =NAME" steps
     std::map<int, std::string> labels_;  // 0-based frame -> label
     std::optional<int> jump_;            // a GotoFrame action, taken at the next tick

@@ -120,6 +120,13 @@ void Scenario::parse(std::string_view text, int frame) {
             step.kind = Step::Quit;
         } else if (word == "print") {
             step.kind = Step::Print;
+        } else if (word == "fail") {
+            step.kind = Step::Fail;
+            step.first = std::string(FirstWord(rest));
+            if (step.first.empty() || !rest.empty()) {
+                fail("one member name is needed");
+                continue;
+            }
         } else if (word == "stop" || word == "play") {
             step.kind = word == "stop" ? Step::Stop : Step::Play;
         } else if (word == "goto") {

@@ -20,6 +20,8 @@
 //   quit                    fire FSCommand "quit"
 //   print                   print the current frame, asking the print dialog (PrintDlgA) first
 //   stop | play             stop or start the timeline
+//   fail MEMBER             from now on the control member of that name (as published: TotalFrames,
+//                           GotoFrame, ...) answers E_FAIL and logs an Error line
 //   goto N                  go to frame N (1 = the first)
 //   snap NAME               log "Snap NAME", then hold until the file "LOG.NAME.done" (LOG: the
 //                           log file) exists or 10 s have passed, so that a test can take a
@@ -45,7 +47,7 @@
 namespace lumox::standin {
 
 struct Step {
-    enum Kind { FsCommand, Call, Calls, Callback, Set, Wait, Log, Quit, Print, Stop, Play, Goto, Snap, Shape, Background } kind = Log;
+    enum Kind { FsCommand, Call, Calls, Callback, Set, Wait, Log, Quit, Print, Stop, Play, Goto, Snap, Shape, Background, Fail } kind = Log;
     std::string first;  // CMD, XML, NAME, VAR, TEXT
     std::string second; // ARG, REPLY, TEXT; for call: the NAME to keep the answer under
     std::uint32_t milliseconds = 0;

@@ -46,6 +46,17 @@ TEST(StandinScenario, StepsByFrame) {
     EXPECT_EQ(f2[9].kind, Step::Print);
 }
 
+TEST(StandinScenario, FailNamesOneMember) {
+    Scenario s;
+    s.parse("fail TotalFrames\nfail\nfail Play Stop\nfail  GotoFrame \n", 1);
+    EXPECT_EQ(s.errors.size(), 2u);
+    const std::vector<Step>& f = s.frames[1];
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0].kind, Step::Fail);
+    EXPECT_EQ(f[0].first, "TotalFrames");
+    EXPECT_EQ(f[1].first, "GotoFrame");
+}
+
 TEST(StandinScenario, CallsThatKeepTheirAnswer) {
     Scenario s;
     s.parse("call =ref_1 <invoke name=\"lumox_new\"/>\n"

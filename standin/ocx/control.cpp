@@ -105,6 +105,8 @@ STDMETHODIMP StandinControl::QueryInterface(REFIID iid, void** object) {
         *object = static_cast<IProvideClassInfo2*>(this);
     else if (iid == IID_IPersist || iid == IID_IPersistStreamInit)
         *object = static_cast<IPersistStreamInit*>(this);
+    else if (iid == IID_IPersistPropertyBag)
+        *object = static_cast<IPersistPropertyBag*>(this);
     else if (iid == IID_IConnectionPointContainer)
         *object = static_cast<IConnectionPointContainer*>(this);
     else

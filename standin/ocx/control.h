@@ -33,6 +33,7 @@ class StandinControl final : public IDispatch,
                              public IOleControl,
                              public IProvideClassInfo2,
                              public IPersistStreamInit,
+                             public IPersistPropertyBag,
                              public IConnectionPointContainer,
                              private MovieEvents,
                              private WindowOwner {
@@ -119,7 +120,11 @@ public:
     STDMETHODIMP Load(LPSTREAM stream) override;
     STDMETHODIMP Save(LPSTREAM stream, BOOL clearDirty) override;
     STDMETHODIMP GetSizeMax(ULARGE_INTEGER* size) override;
-    STDMETHODIMP InitNew() override;
+    STDMETHODIMP InitNew() override;  // IPersistPropertyBag's too
+
+    // IPersistPropertyBag: reads "Movie", "Src" and "FlashVars" (a Bag line each) and loads the movie
+    STDMETHODIMP Load(IPropertyBag* bag, IErrorLog* log) override;
+    STDMETHODIMP Save(IPropertyBag* bag, BOOL clearDirty, BOOL saveAll) override;
 
     // IConnectionPointContainer
     STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints** points) override;

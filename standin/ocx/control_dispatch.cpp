@@ -55,6 +55,10 @@ STDMETHODIMP StandinControl::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DIS
         const Member* member = FindMember(id);
         if (!member)
             return DISP_E_MEMBERNOTFOUND;
+        if (player_.fails(Utf8Name(*member))) {
+            WriteLog({"Error", Utf8Name(*member) + " fails (scenario)"});
+            return E_FAIL;
+        }
         DISPPARAMS none = {nullptr, nullptr, 0, 0};
         if (!params)
             params = &none;

@@ -7,6 +7,9 @@
 #include "standin/ocx/module.h"
 #include "standin/ocx/text.h"
 
+#include <cstdio>
+#include <string_view>
+
 namespace lumox::standin {
 
 namespace {
@@ -360,6 +363,40 @@ STDMETHODIMP StandinControl::GetSizeMax(ULARGE_INTEGER* size) {
 }
 
 STDMETHODIMP StandinControl::InitNew() { return S_OK; }
+
+// ---- IPersistPropertyBag ----
+
+STDMETHODIMP StandinControl::Load(IPropertyBag* bag, IErrorLog* log) {
+    if (!bag)
+        return E_POINTER;
+    std::string movie;
+    for (const wchar_t* name : {L"Movie", L"Src", L"FlashVars"}) {
+        VARIANT value;
+        VariantInit(&value);
+        value.vt = VT_BSTR;
+        const HRESULT hr = bag->Read(name, &value, log);
+        if (SUCCEEDED(hr) && value.vt == VT_BSTR) {
+            const std::string text = Utf8FromWide(value.bstrVal ? value.bstrVal : L"");
+            WriteLog({"Bag", Utf8FromWide(name), text});
+            if (std::wstring_view(name) == L"Movie")
+                movie = text;
+            else if (std::wstring_view(name) == L"FlashVars")
+                stored_[170] = DispatchValue::Text(text);
+        } else {
+            char error[32];
+            std::snprintf(error, sizeof error, "error 0x%08lX", static_cast<unsigned long>(hr));
+            WriteLog({"Bag", Utf8FromWide(name), error});
+        }
+        VariantClear(&value);
+    }
+    if (!movie.empty()) {
+        stored_[102] = DispatchValue::Text(movie);
+        loadMovie(movie);
+    }
+    return S_OK;
+}
+
+STDMETHODIMP StandinControl::Save(IPropertyBag*, BOOL, BOOL) { return S_OK; }
 
 // ---- IConnectionPointContainer ----
 

@@ -50,7 +50,7 @@ protected:
         frame_ = std::make_unique<mainframe::CMainFrame>(std::move(context));
         ASSERT_TRUE(frame_->createMainFrame(nullptr));
         app_.setMainWindow(frame_.get());
-        const std::string movie = mainframe::ansiFromWide(test::fileFromEnvironment("LUMOX_TEST_MOVIE_BLUE"));
+        movie = mainframe::ansiFromWide(test::fileFromEnvironment(movieVariable()));
         ASSERT_TRUE(frame_->loadMovie(movie));
         frame_->applyStyles(settings);
         frame_->applySizeAndPosition(settings, movie);
@@ -80,6 +80,8 @@ protected:
         for (const std::string& line : trace.texts) joined += (joined.empty() ? "" : "|") + line;
         return joined;
     }
+    // The environment variable naming the movie the frame plays.
+    virtual const char* movieVariable() const { return "LUMOX_TEST_MOVIE_BLUE"; }
     Engine& engine() { return *frame_->bridge().context()->engine; }
     HWND frameWindow() const { return frame_->handle(); }
     std::string hex(HWND window) const { return std::to_string(reinterpret_cast<std::intptr_t>(window)); }
@@ -90,6 +92,7 @@ protected:
     ShellServices services;
     lumox::testing::RecordingSink trace;
     std::string folder;
+    std::string movie;
     std::unique_ptr<mainframe::CMainFrame> frame_;
     std::unique_ptr<mainframe::FramePlayerHost> host_;
 };
