@@ -24,6 +24,18 @@ bool IsPng(std::span<const std::uint8_t> data) {
     return data.size() >= 8 && std::memcmp(data.data(), kPngSignature, 8) == 0;
 }
 
+// The width and height of a PNG's header chunk (big-endian, after the signature, the chunk's
+// length and its type), each at most 256.
+bool PngFitsIcon(std::span<const std::uint8_t> data) {
+    if (data.size() < 24) return false;
+    const auto be32 = [&](std::size_t at) {
+        return (std::uint32_t{data[at]} << 24) | (std::uint32_t{data[at + 1]} << 16) | (std::uint32_t{data[at + 2]} << 8) |
+               data[at + 3];
+    };
+    const std::uint32_t width = be32(16), height = be32(20);
+    return width >= 1 && width <= 256 && height >= 1 && height <= 256;
+}
+
 // The bit depth an entry really has: its DIB header's, 32 for PNG.
 unsigned DepthOf(std::span<const std::uint8_t> data) {
     if (IsPng(data)) return 32;
@@ -118,6 +130,9 @@ std::optional<DibImage> DecodeIco(std::span<const std::uint8_t> file, std::int64
     const IconEntry* entry = Choose(entries, width > 0 ? static_cast<std::uint64_t>(width) : 16,
                                     height > 0 ? static_cast<std::uint64_t>(height) : 16);
     if (IsPng(entry->data)) {
+        // An icon is at most 256 x 256: a PNG entry that claims more is damaged, and decoding it
+        // would let a few bytes claim a picture of hundreds of megabytes.
+        if (!PngFitsIcon(entry->data)) return std::nullopt;
         auto image = DecodePng(entry->data, background, warnings);
         if (image && image->bitCount != 24) *image = ExpandedTo24Bits(*image);
         return image;

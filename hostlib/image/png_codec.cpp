@@ -202,8 +202,30 @@ bool WritePng(PngSession* s, const DibImage* image, int level, const std::option
 
 } // namespace
 
+namespace {
+
+// Whether every chunk up to IEND lies within the file. libpng allocates a chunk's declared
+// length before it reads the chunk, so a few damaged bytes could otherwise claim gigabytes; such a
+// file would fail as cut short anyway. A file that ends between chunks is left to libpng.
+bool ChunksFitFile(std::span<const std::uint8_t> file) {
+    constexpr std::size_t kChunkFrame = 12; // length, type and checksum
+    std::size_t at = 8;
+    while (file.size() - at >= kChunkFrame) {
+        const std::uint8_t* chunk = file.data() + at;
+        const std::uint32_t length = (std::uint32_t{chunk[0]} << 24) | (std::uint32_t{chunk[1]} << 16) |
+                                     (std::uint32_t{chunk[2]} << 8) | chunk[3];
+        if (length > file.size() - at - kChunkFrame) return false;
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0) return true;
+        at += kChunkFrame + length;
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<DibImage> DecodePng(std::span<const std::uint8_t> file, ColourRef background, Warnings& warnings) {
     if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) return std::nullopt;
+    if (!ChunksFitFile(file)) return std::nullopt;
     PngSession s;
     s.warnings = &warnings;
     s.input = file;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -219,6 +221,13 @@ const MalformedCase kCases[] = {
     {"ico_odd_dib_height", ".ico", [] { return Patch(ReadSample("ico-16-palette.ico"), 22 + 8, {31, 0, 0, 0}); }},
     {"ico_directory_past_file", ".ico", [] { return Patch(Cut(ReadSample("ico-16-palette.ico"), 20), 4, {9, 0}); }},
     {"ico_png_entry_cut", ".ico", [] { return Cut(ReadSample("ico-png-entry.ico"), 300); }},
+    {"ico_png_entry_over_256", ".ico", [] {
+         // The entry's PNG claims 257 pixels of width, with its header's checksum made right.
+         Bytes ico = Patch(ReadSample("ico-png-entry.ico"), 22 + 16, {0, 0, 1, 1});
+         const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, ico.data() + 22 + 12, 17));
+         return Patch(ico, 22 + 29, {static_cast<std::uint8_t>(crc >> 24), static_cast<std::uint8_t>(crc >> 16),
+                                     static_cast<std::uint8_t>(crc >> 8), static_cast<std::uint8_t>(crc)});
+     }},
     {"gif_cut", ".gif", [] { return Cut(ReadSample("gif-3frame-previous.gif"), 200); }},
     {"gif_huge_screen", ".gif", [] { return Patch(ReadSample("gif-interlaced.gif"), 6, {0xFF, 0xFF, 0xFF, 0xFF}); }},
     {"gif_frame_outside_screen", ".gif", [] { return Patch(ReadSample("gif-interlaced.gif"), 6, {10, 0, 10, 0}); }},
