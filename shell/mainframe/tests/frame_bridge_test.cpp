@@ -241,16 +241,21 @@ TEST_F(FrameBridgeTest, TheStartupModuleEndsTheRunOnlyWithFalse) {
 
 TEST_F(FrameBridgeTest, FullscreenCoversTheScreenAndBack) {
     frame_->bridge().dispatchCommand(u"fullscreen", u"true");
-    test::pumpFor(100);
+    // The X server takes its time under load: wait (bounded) for the new size to be in place.
     RECT window{};
-    GetWindowRect(frame_->handle(), &window);
+    for (int waited = 0; waited < 3000; waited += 50) {
+        test::pumpFor(50);
+        GetWindowRect(frame_->handle(), &window);
+        if (window.right - window.left == GetSystemMetrics(SM_CXSCREEN)) break;
+    }
     EXPECT_EQ(window.right - window.left, GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(window.bottom - window.top, GetSystemMetrics(SM_CYSCREEN));
     EXPECT_FALSE(GetWindowLongW(frame_->handle(), GWL_STYLE) & WS_CAPTION);
     EXPECT_EQ(settings.windowSize, 1u);
 
     frame_->bridge().dispatchCommand(u"FULLSCREEN", u"false");
-    test::pumpFor(100);
+    for (int waited = 0; waited < 3000 && !(GetWindowLongW(frame_->handle(), GWL_STYLE) & WS_THICKFRAME); waited += 50)
+        test::pumpFor(50);
     EXPECT_TRUE(GetWindowLongW(frame_->handle(), GWL_STYLE) & WS_THICKFRAME);
     EXPECT_EQ(settings.borderStyle, 0x100u);
     const auto before = settings;
